@@ -1,0 +1,42 @@
+#pragma once
+// Text and number conversions that never fail and use "." as the decimal
+// separator whatever the locale says; fixed-width padding for list lines;
+// file-name listing for the configuration and map lists.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+
+// Whole number: leading blanks, optional sign, decimal digits, or "$" and
+// hexadecimal digits; nothing may follow. Anything else gives 1.
+int StrToIntOr1(std::string_view text);
+// Real with "." as the decimal separator; no number (also "inf", "nan") gives 1.0.
+double StrToFloatDot(std::string_view text);
+// Shortest general form, up to 15 significant digits, "." as separator.
+std::string FloatToStrDot(double value);
+// Part of a text, first position counted from 1; empty when the arguments do not fit.
+std::string SafeCopy(std::string_view text, int first, int count);
+std::string PadRight(std::string_view text, int width);
+std::string PadLeft(std::string_view text, int width);
+// Octal number; 0 when any character is not 0..7, or for the empty text.
+int OctToInt(std::string_view text);
+
+// UTC now as a date-time.
+TDateTime UtcNow(const Clock& clock);
+// Size of a file in bytes; 0 when it does not exist.
+std::int32_t FileSizeOf(const std::filesystem::path& path);
+
+// Case-insensitive wildcard match of a file name against a mask ("*.ini", "a?.rte").
+bool MatchesMask(std::string_view name, std::string_view mask);
+// Names of the plain files of a folder that match the mask, in the order the
+// file system returns them; no entries for a missing folder.
+std::vector<std::string> ListFiles(const std::filesystem::path& folder, std::string_view mask);
+
+// The list fillers of the configuration and calibration lists, returning what
+// the window appends.
+std::vector<std::string> ConfigListNames(const std::filesystem::path& folder, std::string_view mask);
+std::vector<std::string> SbsConfigListNames(const std::filesystem::path& folder, std::string_view mask);
+std::vector<std::string> CalFileListNames(const std::filesystem::path& folder, std::string_view mask);
