@@ -4,18 +4,26 @@
 // file-name listing for the configuration and map lists.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/clock.h"
 
+// The number readers behind the two below: no value when the text is no number.
+std::optional<std::int32_t> ParseInteger(std::string_view text);
+// Leading and trailing blanks, optional sign, digits with one optional ".",
+// optional exponent; a value too large for a double is no number.
+std::optional<double> ParseRealDot(std::string_view text);
+
 // Whole number: leading blanks, optional sign, decimal digits, or "$" and
 // hexadecimal digits; nothing may follow. Anything else gives 1.
 int StrToIntOr1(std::string_view text);
 // Real with "." as the decimal separator; no number (also "inf", "nan") gives 1.0.
 double StrToFloatDot(std::string_view text);
-// Shortest general form, up to 15 significant digits, "." as separator.
+// Shortest general form, up to 15 significant digits, "." as separator;
+// exponent form ("1E20", "1.5E-5") beyond 15 whole digits or below 0.0001.
 std::string FloatToStrDot(double value);
 // Part of a text, first position counted from 1; empty when the arguments do not fit.
 std::string SafeCopy(std::string_view text, int first, int count);
@@ -26,6 +34,9 @@ int OctToInt(std::string_view text);
 
 // UTC now as a date-time.
 TDateTime UtcNow(const Clock& clock);
+// Local time now plus the zone offset taken when the program started
+// (startOffsetSec = local minus UTC then): UTC as long as the offset is unchanged.
+TDateTime UtcNowFromZone(const Clock& clock, int startOffsetSec);
 // Size of a file in bytes; 0 when it does not exist.
 std::int32_t FileSizeOf(const std::filesystem::path& path);
 
