@@ -1,17 +1,30 @@
 #pragma once
 // Blocking HTTP GET over libcurl. Every request has connect and read
 // time-outs and a cap on the body; nothing is thrown.
+//
+// Contract: get() blocks the calling thread until the answer is read or the
+// request has failed. It never throws and never raises a signal. Each call
+// uses its own connection, which is closed before get() returns, so one
+// client (or several) may be used from any number of threads at once.
 #include <cstddef>
 #include <string>
 
 struct HttpRequest {
   std::string url;                  // "http://host:port/path?query"
+  // Time allowed to set up the connection. Zero or less takes the default.
   int connectTimeoutMs = 5000;
-  int readTimeoutMs = 10000;        // the whole transfer must end within this
+  // Time allowed for the answer once connected: a server that sends nothing
+  // for this long (it accepted and then stalled) ends the request, and the
+  // whole request always ends within connectTimeoutMs + readTimeoutMs.
+  // Stalls are detected with a resolution of one second. Zero or less takes
+  // the default.
+  int readTimeoutMs = 10000;
   std::size_t maxBodyBytes = 4u << 20;  // a longer body fails the request
   std::string accept;               // Accept header, empty for none
-  bool followRedirects = false;
-  // Optional proxy ("host", port) with Basic authentication when a user is given.
+  bool followRedirects = false;     // when true, at most 5 redirections
+  // Optional proxy ("host", port) with Basic authentication when a user is
+  // given. Without a proxy host no proxy is used, whatever the environment's
+  // proxy variables say.
   std::string proxyHost;
   int proxyPort = 0;
   std::string proxyUser;
@@ -34,7 +47,7 @@ class HttpClient {
 };
 
 // The libcurl implementation; one easy handle per call, so one instance may be
-// used from several threads.
+// used from several threads. Only http:// and https:// URLs are fetched.
 class CurlHttpClient : public HttpClient {
  public:
   HttpResponse get(const HttpRequest& request) override;
