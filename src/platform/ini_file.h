@@ -1,19 +1,26 @@
 #pragma once
 // INI files with the rules of Windows private-profile files: section and key
 // names match case-insensitively, the first of duplicate sections or keys
-// wins, values are trimmed, unknown lines and comments are kept in place.
-// Writes replace a value where it stands or append the key at the end of its
-// section; a new section goes to the end of the file. Files are single-byte
-// text (Windows-1252); no conversion is made.
+// wins, values are trimmed, unknown lines and comments are kept byte for
+// byte. Writes replace a value where it stands or append the key at the end
+// of its section (before the section's trailing blank lines); a new section
+// goes to the end of the file. Files are single-byte text (Windows-1252); no
+// conversion is made. LF and CRLF files are read; a save keeps the file's
+// line ends (CRLF for a new file).
+//
+// Look-ups go through per-section key indexes, so loading, reading and
+// writing every key of a large file costs time in proportion to its size.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class IniFile {
  public:
-  IniFile() = default;
+  IniFile();
   // Loads the file when it exists; a missing file gives an empty one that
   // save() will create.
   explicit IniFile(std::filesystem::path path);
@@ -21,13 +28,15 @@ class IniFile {
   static IniFile FromText(std::string_view text);
 
   // Reads the file again; false (and an empty file) when it cannot be read.
+  // The path is kept either way, so save() writes there.
   bool load(const std::filesystem::path& path);
-  // Writes a temporary file beside the target and renames it over the
-  // target, so a failed save never destroys the old file. False on failure.
+  // Writes a temporary file beside the target, flushes it to disk and renames
+  // it over the target, so a failed save never destroys the old file. False
+  // on failure (also when no path is set).
   bool save() const;
   bool saveAs(const std::filesystem::path& path) const;
   const std::filesystem::path& path() const { return path_; }
-  std::string text() const;  // the whole file as it would be saved ("\r\n" line ends)
+  std::string text() const;  // the whole file as it would be saved
 
   bool hasSection(std::string_view section) const;
   bool hasKey(std::string_view section, std::string_view key) const;
@@ -38,7 +47,7 @@ class IniFile {
   // Typed reads: a missing key or a value of the wrong kind gives the default.
   std::string readString(std::string_view section, std::string_view key,
                          std::string_view def = {}) const;
-  // Decimal, optional sign and blanks, or "$" + hexadecimal digits.
+  // Decimal, optional sign and blanks, or "$" (or "0x") + hexadecimal digits.
   int readInteger(std::string_view section, std::string_view key, int def) const;
   // An integer: 0 is false, any other value true.
   bool readBool(std::string_view section, std::string_view key, bool def) const;
@@ -46,16 +55,42 @@ class IniFile {
   double readFloat(std::string_view section, std::string_view key, double def,
                    char decimalSeparator = '.') const;
 
+  // Line breaks in a value would split it into further lines; they are
+  // written as blanks.
   void writeString(std::string_view section, std::string_view key, std::string_view value);
   void writeInteger(std::string_view section, std::string_view key, int value);
   void writeBool(std::string_view section, std::string_view key, bool value);  // "1" / "0"
   void writeFloat(std::string_view section, std::string_view key, double value,
                   char decimalSeparator = '.');
 
+  // Removes the key (every copy of it in the section, so no duplicate shows
+  // through afterwards).
   void deleteKey(std::string_view section, std::string_view key);
+  // Removes the section with its keys and comments (every copy of it).
   void eraseSection(std::string_view section);
 
  private:
+  // One section: its header line and the lines up to the next header. The
+  // block before the first header has no header and holds no keys.
+  struct Block {
+    bool hasHeader = false;
+    std::string header;  // the header line as it stands in the file
+    std::string name;    // the section name, trimmed
+    std::vector<std::string> lines;
+    std::vector<std::string> lineKeys;  // lower-case key of each line; empty for other lines
+    std::unordered_map<std::string, std::size_t> firstKey;  // lower-case key -> line
+  };
+
+  void parse(std::string_view text);
+  void indexBlock(Block& block) const;
+  void indexSections();
+  Block* findBlock(std::string_view section);
+  const Block* findBlock(std::string_view section) const;
+  Block& blockForWrite(std::string_view section);
+
   std::filesystem::path path_;
-  std::vector<std::string> lines_;
+  std::vector<Block> blocks_;  // blocks_[0] is the part before the first header
+  std::unordered_map<std::string, std::size_t> firstSection_;  // lower-case name -> block
+  std::string lineEnd_ = "\r\n";
+  bool endsWithLineEnd_ = true;
 };

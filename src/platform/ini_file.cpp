@@ -1,0 +1,381 @@
+#include "platform/ini_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <random>
+#include <utility>
+
+#include "platform/cp1252.h"
+#include "platform/text_helpers.h"
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  constexpr std::string_view kBlanks = " \t\r";
+  const auto first = s.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  const auto last = s.find_last_not_of(kBlanks);
+  return s.substr(first, last - first + 1);
+}
+
+bool IsBlank(std::string_view line) { return Trim(line).empty(); }
+
+bool IsHeader(std::string_view line) {
+  const auto t = Trim(line);
+  return !t.empty() && t.front() == '[';
+}
+
+// "[ name ]" -> "name"; a header without "]" runs to the end of the line.
+std::string_view HeaderName(std::string_view line) {
+  auto t = Trim(line).substr(1);
+  const auto close = t.find(']');
+  return Trim(close == std::string_view::npos ? t : t.substr(0, close));
+}
+
+// Splits "key = value" of a key line; false for comments and other lines.
+bool SplitKeyLine(std::string_view line, std::string_view& key, std::string_view& value) {
+  const auto t = Trim(line);
+  if (t.empty() || t.front() == ';') return false;
+  const auto eq = t.find('=');
+  if (eq == std::string_view::npos) return false;
+  key = Trim(t.substr(0, eq));
+  value = Trim(t.substr(eq + 1));
+  return !key.empty();
+}
+
+std::string OneLine(std::string_view value) {
+  std::string out(value);
+  for (char& c : out) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return out;
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Creates a new file beside the target under a fresh name; -1 on failure.
+int CreateTempBeside(const std::filesystem::path& target, std::filesystem::path& tempPath) {
+  static std::atomic<unsigned> counter{0};
+  std::random_device random;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    tempPath = target;
+    tempPath += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" +
+                std::to_string(random() % 1000000);
+    // 0666 before the umask, like any other file the program creates.
+    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);  // best effort: the rename itself has already happened
+  ::close(fd);
+}
+
+// Temporary file + fsync + rename: readers see the old or the new file, never half of one.
+bool WriteFileAtomically(const std::filesystem::path& target, const std::string& data) {
+  std::filesystem::path temp;
+  const int fd = CreateTempBeside(target, temp);
+  if (fd < 0) return false;
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+  bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  SyncFolder(target.parent_path());
+  return true;
+}
+
+// The whole content of a regular file; false for a missing file, a folder or a read error.
+bool ReadWholeFile(const std::filesystem::path& path, std::string& data) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  char buf[65536];
+  while (ok) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    data.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+IniFile::IniFile() { blocks_.emplace_back(); }
+
+IniFile::IniFile(std::filesystem::path path) : IniFile() { load(path); }
+
+IniFile IniFile::FromText(std::string_view text) {
+  IniFile ini;
+  ini.parse(text);
+  return ini;
+}
+
+bool IniFile::load(const std::filesystem::path& path) {
+  path_ = path;
+  std::string data;
+  const bool ok = ReadWholeFile(path, data);
+  parse(ok ? std::string_view(data) : std::string_view{});
+  return ok;
+}
+
+void IniFile::parse(std::string_view text) {
+  blocks_.assign(1, Block{});
+  const auto firstBreak = text.find('\n');
+  const bool crlf = firstBreak == std::string_view::npos ||
+                    (firstBreak > 0 && text[firstBreak - 1] == '\r');
+  lineEnd_ = crlf ? "\r\n" : "\n";
+  endsWithLineEnd_ = text.empty() || text.back() == '\n';
+
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    auto end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    if (crlf && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    pos = end + 1;
+    if (IsHeader(line)) {
+      Block block;
+      block.hasHeader = true;
+      block.header = line;
+      block.name = HeaderName(line);
+      blocks_.push_back(std::move(block));
+    } else {
+      blocks_.back().lines.emplace_back(line);
+    }
+  }
+  for (auto& block : blocks_) indexBlock(block);
+  indexSections();
+}
+
+void IniFile::indexBlock(Block& block) const {
+  block.lineKeys.assign(block.lines.size(), std::string{});
+  block.firstKey.clear();
+  if (!block.hasHeader) return;
+  for (std::size_t i = 0; i < block.lines.size(); ++i) {
+    std::string_view key, value;
+    if (!SplitKeyLine(block.lines[i], key, value)) continue;
+    block.lineKeys[i] = Cp1252LowerCase(key);
+    block.firstKey.emplace(block.lineKeys[i], i);  // keeps the first of duplicates
+  }
+}
+
+void IniFile::indexSections() {
+  firstSection_.clear();
+  for (std::size_t i = 1; i < blocks_.size(); ++i) {
+    firstSection_.emplace(Cp1252LowerCase(blocks_[i].name), i);
+  }
+}
+
+const IniFile::Block* IniFile::findBlock(std::string_view section) const {
+  const auto it = firstSection_.find(Cp1252LowerCase(section));
+  return it == firstSection_.end() ? nullptr : &blocks_[it->second];
+}
+
+IniFile::Block* IniFile::findBlock(std::string_view section) {
+  return const_cast<Block*>(std::as_const(*this).findBlock(section));
+}
+
+IniFile::Block& IniFile::blockForWrite(std::string_view section) {
+  endsWithLineEnd_ = true;
+  if (Block* found = findBlock(section)) return *found;
+  // A blank line between the last section and the new one.
+  Block& last = blocks_.back();
+  const bool fileEmpty = blocks_.size() == 1 && last.lines.empty();
+  const bool lastIsBlank = !last.lines.empty() ? IsBlank(last.lines.back()) : !last.hasHeader;
+  if (!fileEmpty && !lastIsBlank) {
+    last.lines.emplace_back();
+    last.lineKeys.emplace_back();
+  }
+  Block block;
+  block.hasHeader = true;
+  block.name = section;
+  block.header = "[" + block.name + "]";
+  blocks_.push_back(std::move(block));
+  firstSection_.emplace(Cp1252LowerCase(section), blocks_.size() - 1);
+  return blocks_.back();
+}
+
+std::string IniFile::text() const {
+  std::string out;
+  for (const auto& block : blocks_) {
+    if (block.hasHeader) out.append(block.header).append(lineEnd_);
+    for (const auto& line : block.lines) out.append(line).append(lineEnd_);
+  }
+  if (!endsWithLineEnd_ && !out.empty()) out.resize(out.size() - lineEnd_.size());
+  return out;
+}
+
+bool IniFile::save() const { return saveAs(path_); }
+
+bool IniFile::saveAs(const std::filesystem::path& path) const {
+  if (path.empty()) return false;
+  return WriteFileAtomically(path, text());
+}
+
+bool IniFile::hasSection(std::string_view section) const { return findBlock(section) != nullptr; }
+
+bool IniFile::hasKey(std::string_view section, std::string_view key) const {
+  return value(section, key).has_value();
+}
+
+std::vector<std::string> IniFile::sections() const {
+  std::vector<std::string> out;
+  for (std::size_t i = 1; i < blocks_.size(); ++i) {
+    const auto it = firstSection_.find(Cp1252LowerCase(blocks_[i].name));
+    if (it != firstSection_.end() && it->second == i) out.push_back(blocks_[i].name);
+  }
+  return out;
+}
+
+std::vector<std::string> IniFile::keys(std::string_view section) const {
+  std::vector<std::string> out;
+  const Block* block = findBlock(section);
+  if (block == nullptr) return out;
+  for (std::size_t i = 0; i < block->lines.size(); ++i) {
+    if (block->lineKeys[i].empty()) continue;
+    if (block->firstKey.at(block->lineKeys[i]) != i) continue;  // a later duplicate
+    std::string_view key, value;
+    SplitKeyLine(block->lines[i], key, value);
+    out.emplace_back(key);
+  }
+  return out;
+}
+
+std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
+  const Block* block = findBlock(section);
+  if (block == nullptr) return std::nullopt;
+  const auto it = block->firstKey.find(Cp1252LowerCase(key));
+  if (it == block->firstKey.end()) return std::nullopt;
+  std::string_view k, v;
+  SplitKeyLine(block->lines[it->second], k, v);
+  return std::string(v);
+}
+
+std::string IniFile::readString(std::string_view section, std::string_view key,
+                                std::string_view def) const {
+  auto v = value(section, key);
+  return v ? std::move(*v) : std::string(def);
+}
+
+int IniFile::readInteger(std::string_view section, std::string_view key, int def) const {
+  auto v = value(section, key);
+  if (!v) return def;
+  // "0x10" is read as "$10".
+  if (v->size() > 2 && (*v)[0] == '0' && ((*v)[1] == 'x' || (*v)[1] == 'X')) {
+    v->replace(0, 2, "$");
+  }
+  return ParseInteger(*v).value_or(def);
+}
+
+bool IniFile::readBool(std::string_view section, std::string_view key, bool def) const {
+  return readInteger(section, key, def ? 1 : 0) != 0;
+}
+
+double IniFile::readFloat(std::string_view section, std::string_view key, double def,
+                          char decimalSeparator) const {
+  auto v = value(section, key);
+  if (!v) return def;
+  if (decimalSeparator != '.') {
+    if (v->find('.') != std::string::npos) return def;
+    for (char& c : *v) {
+      if (c == decimalSeparator) c = '.';
+    }
+  }
+  return ParseRealDot(*v).value_or(def);
+}
+
+void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
+  Block& block = blockForWrite(section);
+  const std::string lowerKey = Cp1252LowerCase(key);
+  const auto it = block.firstKey.find(lowerKey);
+  if (it != block.firstKey.end()) {
+    // Keep the key as the file spells it.
+    std::string_view oldKey, oldValue;
+    SplitKeyLine(block.lines[it->second], oldKey, oldValue);
+    block.lines[it->second] = std::string(oldKey) + "=" + OneLine(value);
+    return;
+  }
+  // After the last line that is not blank; only blank lines follow, so no
+  // indexed key moves.
+  std::size_t at = block.lines.size();
+  while (at > 0 && IsBlank(block.lines[at - 1])) --at;
+  const auto pos = static_cast<std::ptrdiff_t>(at);
+  block.lines.insert(block.lines.begin() + pos, std::string(key) + "=" + OneLine(value));
+  block.lineKeys.insert(block.lineKeys.begin() + pos, lowerKey);
+  block.firstKey.emplace(lowerKey, at);
+}
+
+void IniFile::writeInteger(std::string_view section, std::string_view key, int value) {
+  writeString(section, key, std::to_string(value));
+}
+
+void IniFile::writeBool(std::string_view section, std::string_view key, bool value) {
+  writeString(section, key, value ? "1" : "0");
+}
+
+void IniFile::writeFloat(std::string_view section, std::string_view key, double value,
+                         char decimalSeparator) {
+  std::string text = FloatToStrDot(value);
+  for (char& c : text) {
+    if (c == '.') c = decimalSeparator;
+  }
+  writeString(section, key, text);
+}
+
+void IniFile::deleteKey(std::string_view section, std::string_view key) {
+  Block* block = findBlock(section);
+  if (block == nullptr) return;
+  const std::string lowerKey = Cp1252LowerCase(key);
+  if (block->firstKey.find(lowerKey) == block->firstKey.end()) return;
+  std::vector<std::string> kept;
+  kept.reserve(block->lines.size());
+  for (std::size_t i = 0; i < block->lines.size(); ++i) {
+    if (block->lineKeys[i] != lowerKey) kept.push_back(std::move(block->lines[i]));
+  }
+  block->lines = std::move(kept);
+  indexBlock(*block);
+  endsWithLineEnd_ = true;
+}
+
+void IniFile::eraseSection(std::string_view section) {
+  if (findBlock(section) == nullptr) return;
+  const std::string lowerName = Cp1252LowerCase(section);
+  std::vector<Block> kept;
+  kept.reserve(blocks_.size());
+  for (std::size_t i = 0; i < blocks_.size(); ++i) {
+    if (i == 0 || Cp1252LowerCase(blocks_[i].name) != lowerName) kept.push_back(std::move(blocks_[i]));
+  }
+  blocks_ = std::move(kept);
+  indexSections();
+  endsWithLineEnd_ = true;
+}
