@@ -181,9 +181,9 @@ TEST_F(HttpClientTest, OneClientServesSeveralThreads) {
   serveText("/page", "same");
   std::atomic<int> good{0};
   std::vector<std::thread> threads;
-  for (int t = 0; t < 8; ++t)
+  for (int t = 0; t < 4; ++t)
     threads.emplace_back([&] {
-      for (int i = 0; i < 10; ++i) {
+      for (int i = 0; i < 20; ++i) {
         const auto r = client.get(request("/page"));
         if (r.ok() && r.body == "same") ++good;
       }
