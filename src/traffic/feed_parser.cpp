@@ -1,0 +1,218 @@
+#include "traffic/feed_parser.h"
+
+#include "platform/text_helpers.h"
+#include "traffic/aircraft_labels.h"
+
+namespace {
+
+// Assigns the first n characters of a field (the capacity of the target).
+void Copy(std::string& to, std::string_view from, std::size_t n) {
+  to.assign(from.substr(0, n));
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
+
+// An age in seconds from two fields: the first when set, then the second
+// when set and smaller. Neither set leaves the age as it was.
+void ReadAge(std::int32_t& age, std::string_view a, std::string_view b) {
+  if (!a.empty()) age = StrToIntOr1(a);
+  if (!b.empty()) {
+    const int v = StrToIntOr1(b);
+    if (v < age) age = v;
+  }
+}
+
+std::string HexToDecimal(std::string_view hex) {
+  std::string dollar = "$";
+  dollar += hex;
+  return std::to_string(StrToIntOr1(dollar)).substr(0, 9);
+}
+
+void ReadPosition(const std::vector<std::string_view>& f, Tflight& r) {
+  if (f[8].empty()) return;
+  Copy(r.lattext, f[8], 12);
+  r.nopos = false;
+  if (!f[64].empty()) r.posage = StrToIntOr1(f[64]);
+  for (int k : {65, 67, 68}) {
+    if (f[k].empty()) continue;
+    const int v = StrToIntOr1(f[k]);
+    if (v < r.posage) r.posage = v;
+  }
+  if (!f[9].empty()) Copy(r.lontext, f[9], 13);
+}
+
+void ReadVerticalRate(std::string_view field, Tflight& r) {
+  Copy(r.vratetext, field, 6);
+  r.vratenum = r.vratetext.empty() ? 0.0 : StrToFloatDot(r.vratetext);
+  Copy(r.vrate, field, 4);
+  if (r.vrate == "0" || r.vrate == "+0") r.vrate.clear();
+  r.vratelog = r.vrate;
+  if (const auto plus = r.vratelog.find('+'); plus != std::string::npos) r.vratelog.erase(plus, 1);
+  if (r.vratelog.size() > 6) r.vratelog.resize(6);
+}
+
+void ReadTrack(std::string_view field, Tflight& r) {
+  Copy(r.tracktext, field, 5);
+  if (!r.tracktext.empty()) r.trackdeg = StrToFloatDot(r.tracktext);
+  r.track = ZeroPad3(std::string_view(r.tracktext).substr(0, 3));
+}
+
+void ReadBds40(const std::vector<std::string_view>& f, Tflight& r) {
+  if (f[50] != "1") {
+    r.bds40valid = false;
+    return;
+  }
+  r.selalt = ZeroPad3(f[32].substr(0, 3));
+  Copy(r.baro, f[34], 4);
+  r.vmode = FirstCharOr0(f[35]);
+  ReadAge(r.bds40age, f[74], f[78]);
+  r.bds40seen = true;
+}
+
+void ReadBds50(const std::vector<std::string_view>& f, Tflight& r) {
+  if (f[51] != "1") {
+    r.bds50valid = false;
+    return;
+  }
+  if (!f[30].empty()) Copy(r.roll, BankText(f[30], 268), 3);
+  if (!f[31].empty()) Copy(r.turnrate, BankText(f[31], 318), 3);
+  ReadAge(r.bds50age, f[75], f[79]);
+}
+
+bool ReadBds60(const std::vector<std::string_view>& f, Tflight& r) {
+  if (f[52] != "1") {
+    r.bds60valid = false;
+    return false;
+  }
+  std::string_view h = f[23].substr(0, 3);
+  r.heading = h == "0" ? std::string("360") : ZeroPad3(h);
+  Copy(r.ias, f[25], 3);
+  Copy(r.mach, f[28], 3);
+  ReadAge(r.bds60age, f[76], f[80]);
+  r.bds60valid = true;
+  return true;
+}
+
+void WindStep(bool hadBds60, const ParseOptions& o, Tflight& r) {
+  r.windtext.clear();
+  if (!o.showWinds || !hadBds60) return;
+  if (!r.heading.empty() && !r.gspeedtext.empty() && !r.tracktext.empty())
+    Copy(r.windtext, WindLabel(r.heading, r.tracktext, r.gspeedtext, r.tas), 15);
+  if (o.showTemp && !r.tas.empty() && !r.mach.empty()) {
+    const std::string joined = r.windtext + " " + TemperatureLabel(r.tas, r.mach);
+    Copy(r.windtext, Trim(joined), 15);
+  }
+  if (r.windtext == "~") r.windtext.clear();
+}
+
+}  // namespace
+
+void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t colon = line.find(':', start);
+    if (colon == std::string_view::npos) {
+      fields.push_back(line.substr(start));
+      return;
+    }
+    fields.push_back(line.substr(start, colon - start));
+    start = colon + 1;
+  }
+}
+
+void SplitLines(std::string_view text, std::vector<std::string_view>& lines) {
+  std::size_t start = 0;
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < n) lines.push_back(text.substr(start));
+}
+
+bool ParseAircraftLine(const std::vector<std::string_view>& f, Tflight& r, TDateTime now,
+                       const ParseOptions& o) {
+  // Field 83 is the highest the parser reads; a shorter line fails as a whole.
+  if (f.size() < kFeedFieldCount) return false;
+  Copy(r.hex, f[0], 6);
+  r.hexdec = HexToDecimal(r.hex);
+  if (!f[82].empty()) r.seenlevel = StrToIntOr1(f[82]);
+  r.lastseen = now;
+  Copy(r.category, f[1], 2);
+  r.catsymbol.assign(CategorySymbol(r.category));
+  r.ppdata = r.feedmark2 = r.feedmark3 = false;
+  r.gillham = FirstCharOr0(f[15]);
+  r.labelmark = FirstCharOr0(f[42]);
+  r.starchar = FirstCharOr0(f[40]);
+  r.starmark = f[40] == "1";
+  r.emergchar = FirstCharOr0(f[36]);
+  r.spichar = FirstCharOr0(f[39]);
+  r.spimark = f[39] == "1";
+  r.gndmark.assign(1, FirstCharOr0(f[41]));
+  r.nogndinfo = f[41].empty() ? '1' : '0';
+  Copy(r.squawk, f[7], 7);
+  Copy(r.squawk4, f[7], 4);
+  if (!f[2].empty()) {
+    Copy(r.callsign, f[2], 8);
+    r.idchanged = r.idchanged2 = true;
+  }
+  ReadPosition(f, r);
+  if (!f[16].empty() && f[16] != "-25") Copy(r.gpsdiff, SignedText(f[16]), 6);
+  ReadVerticalRate(f[20], r);
+  Copy(r.gspeedtext, f[27], 6);
+  if (!r.gspeedtext.empty()) r.gspeedkt = StrToFloatDot(r.gspeedtext);
+  Copy(r.gspeed, r.gspeedtext, 4);
+  ReadTrack(f[22], r);
+  Copy(r.tas, f[26], 4);
+  if (!r.tas.empty() && StrToIntOr1(r.tas) > 70) {
+    r.tastime = now;
+    r.windfresh = true;
+  }
+  r.nicclass.assign(NicClass(f[10]));
+  if (!f[12].empty()) Copy(r.altlabel, f[12], 4);
+  if (!f[13].empty()) {
+    Copy(r.rawalt, f[13], 5);
+    Copy(r.altlabel, AltitudeLabel(r.rawalt, o.qnh, o.transitionAltitude, r.gndmark), 4);
+  }
+  r.alttime = now;
+  r.altcurrent = 1;
+  ReadBds40(f, r);
+  ReadBds50(f, r);
+  const bool hadBds60 = ReadBds60(f, r);
+  WindStep(hadBds60, o, r);
+  Copy(r.stationid, f[83], 6);
+  Copy(r.rawalt, f[13], 5);
+  return true;
+}
+
+Tflight AircraftListReader::MakeTemplate() {
+  Tflight t;
+  ResetFlightRecord(t);
+  return t;
+}
+
+bool AircraftListReader::ReadAircraftList(std::string_view reply, TDateTime now,
+                                          const ParseOptions& options, const MergeFn& merge) {
+  lines_.clear();
+  SplitLines(reply, lines_);
+  if (!lines_.empty() && lines_.front().substr(0, 4) == "Good") return false;
+  for (const auto line : lines_) {
+    fields_.clear();
+    SplitFields(line, fields_);
+    try {
+      work_ = template_;
+      if (!ParseAircraftLine(fields_, work_, now, options)) break;
+      merge(work_);
+    } catch (...) {
+      break;  // a failing line ends the reply; what was read stays
+    }
+  }
+  return true;
+}
