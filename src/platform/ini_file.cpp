@@ -208,6 +208,7 @@ IniFile::Block* IniFile::findBlock(std::string_view section) {
 IniFile::Block& IniFile::blockForWrite(std::string_view section) {
   endsWithLineEnd_ = true;
   if (Block* found = findBlock(section)) return *found;
+  if (blocks_.empty()) blocks_.emplace_back();  // a moved-from file
   // A blank line between the last section and the new one.
   Block& last = blocks_.back();
   const bool fileEmpty = blocks_.size() == 1 && last.lines.empty();

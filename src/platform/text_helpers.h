@@ -47,7 +47,8 @@ bool MatchesMask(std::string_view name, std::string_view mask);
 std::vector<std::string> ListFiles(const std::filesystem::path& folder, std::string_view mask);
 
 // The list fillers of the configuration and calibration lists, returning what
-// the window appends.
+// the window appends (the calibration list is emptied first, and takes at most
+// 100 names). File names come as the file system spells them (bytes, no conversion).
 std::vector<std::string> ConfigListNames(const std::filesystem::path& folder, std::string_view mask);
 std::vector<std::string> SbsConfigListNames(const std::filesystem::path& folder, std::string_view mask);
 std::vector<std::string> CalFileListNames(const std::filesystem::path& folder, std::string_view mask);
