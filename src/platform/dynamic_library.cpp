@@ -1,0 +1,101 @@
+#include "platform/dynamic_library.h"
+
+#include <array>
+#include <dlfcn.h>
+#include <link.h>
+#include <system_error>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct LibraryName {
+  std::string_view windows;
+  std::string_view onLinux;
+};
+
+constexpr std::array<LibraryName, 3> kLibraryNames{{
+    {"metar.dll", "libmetar.so"},
+    {"rtlsdr.dll", "librtlsdr.so.0"},
+    {"libusb-1.0.dll", "libusb-1.0.so.0"},
+}};
+
+bool SameAsciiNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::string LastDlError() {
+  const char* text = ::dlerror();
+  return text ? text : "unknown loader error";
+}
+
+}  // namespace
+
+std::string LinuxLibraryName(std::string_view windowsName) {
+  for (const LibraryName& entry : kLibraryNames)
+    if (SameAsciiNoCase(entry.windows, windowsName)) return std::string(entry.onLinux);
+  return std::string(windowsName);
+}
+
+DynamicLibrary::~DynamicLibrary() { close(); }
+
+DynamicLibrary::DynamicLibrary(DynamicLibrary&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)), error_(std::move(other.error_)) {}
+
+DynamicLibrary& DynamicLibrary::operator=(DynamicLibrary&& other) noexcept {
+  if (this != &other) {
+    close();
+    handle_ = std::exchange(other.handle_, nullptr);
+    error_ = std::move(other.error_);
+  }
+  return *this;
+}
+
+DynamicLibrary DynamicLibrary::Load(std::string_view name, const fs::path& programFolder) {
+  DynamicLibrary library;
+  const std::string file = LinuxLibraryName(name);
+  if (file.empty()) {
+    library.error_ = "no library name";
+    return library;
+  }
+  if (file.find('/') == std::string::npos && !programFolder.empty()) {
+    const fs::path local = programFolder / file;
+    std::error_code ec;
+    if (fs::is_regular_file(local, ec)) {
+      library.handle_ = ::dlopen(local.c_str(), RTLD_NOW | RTLD_LOCAL);
+      if (library.handle_) return library;
+      library.error_ = LastDlError();  // kept when the search path fails too
+    }
+  }
+  library.handle_ = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (library.handle_) {
+    library.error_.clear();
+  } else {
+    const std::string searchError = LastDlError();
+    library.error_ = library.error_.empty() ? searchError : library.error_ + "; " + searchError;
+  }
+  return library;
+}
+
+fs::path DynamicLibrary::loadedPath() const {
+  if (!handle_) return {};
+  link_map* map = nullptr;
+  if (::dlinfo(handle_, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) return {};
+  return fs::path(map->l_name);
+}
+
+void* DynamicLibrary::symbol(const char* name) const {
+  if (!handle_ || !name) return nullptr;
+  return ::dlsym(handle_, name);
+}
+
+void DynamicLibrary::close() {
+  if (handle_) ::dlclose(handle_);
+  handle_ = nullptr;
+}

@@ -1,0 +1,126 @@
+#include "platform/registry_store.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kKey = "\\Software\\Quarvex\\Skarnel\\TavrixEdition";
+
+class RegistryStoreTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("registry-" + std::to_string(::getpid()) + "-" +
+             testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path root_;
+};
+
+}  // namespace
+
+TEST_F(RegistryStoreTest, KeysMapToFilesInsideTheRoot) {
+  RegistryStore store(root_);
+  EXPECT_EQ(store.keyFile(kKey), root_ / "software" / "quarvex" / "skarnel" / "tavrixedition.key");
+  EXPECT_EQ(store.keyFile("Software/Quarvex"), root_ / "software" / "quarvex.key");
+  EXPECT_TRUE(store.keyFile("\\\\").empty());
+  // Nothing climbs out of the root, whatever the name holds.
+  for (const char* hostile : {"..\\..\\etc\\passwd", "/../../x", "a\\..\\..\\b", "..", "."}) {
+    const fs::path file = store.keyFile(hostile).lexically_normal();
+    const auto rel = file.lexically_relative(root_);
+    EXPECT_FALSE(rel.empty()) << hostile;
+    EXPECT_NE(*rel.begin(), "..") << hostile << " -> " << file;
+  }
+}
+
+TEST_F(RegistryStoreTest, OpenCreatesOnlyWhenAsked) {
+  RegistryStore store(root_);
+  EXPECT_FALSE(store.openKey(kKey, false));
+  EXPECT_FALSE(store.keyExists(kKey));
+  ASSERT_TRUE(store.openKey(kKey, true));
+  EXPECT_TRUE(store.keyExists(kKey));
+  EXPECT_TRUE(store.openKey("\\software\\QUARVEX\\skarnel\\tavrixedition", false));
+}
+
+TEST_F(RegistryStoreTest, TypedValuesSurviveAReopen) {
+  RegistryStore store(root_);
+  {
+    auto key = store.openKey(kKey, true);
+    ASSERT_TRUE(key);
+    EXPECT_TRUE(key->writeBool("Active", true));
+    EXPECT_TRUE(key->writeString("Version", "V 1.2 \"beta\"\\x\r\n\xB0"));
+    EXPECT_TRUE(key->writeString("Folder", "/opt/skarnel/"));
+    EXPECT_TRUE(key->writeInteger("Count", -5));
+  }
+  auto key = store.openKey(kKey, false);
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->readBool("Active"), true);
+  EXPECT_EQ(key->readInteger("Active"), 1);
+  EXPECT_EQ(key->readString("Version"), "V 1.2 \"beta\"\\x\r\n\xB0");
+  EXPECT_EQ(key->readString("folder"), "/opt/skarnel/");
+  EXPECT_EQ(key->readInteger("Count"), -5);
+  EXPECT_EQ(key->valueNames(), (std::vector<std::string>{"Active", "Version", "Folder", "Count"}));
+
+  // Wrong kind or missing: no value.
+  EXPECT_FALSE(key->readString("Active"));
+  EXPECT_FALSE(key->readInteger("Version"));
+  EXPECT_FALSE(key->readBool("Missing"));
+
+  // Rewriting keeps the first spelling and the order; false is 0.
+  EXPECT_TRUE(key->writeBool("ACTIVE", false));
+  EXPECT_EQ(key->readBool("Active"), false);
+  EXPECT_EQ(key->valueNames().front(), "Active");
+  EXPECT_TRUE(key->deleteValue("count"));
+  EXPECT_FALSE(key->hasValue("Count"));
+}
+
+TEST_F(RegistryStoreTest, DamagedLinesAreIgnored) {
+  RegistryStore store(root_);
+  auto key = store.openKey("k", true);
+  ASSERT_TRUE(key);
+  {
+    std::ofstream out(key->file(), std::ios::binary | std::ios::trunc);
+    out << "garbage\n\"Open=\"x\n\"N\"=dword:zz\n\"Ok\"=dword:0000002a\r\n\"T\"=\"t\"\n\"Ok\"=\"second\"\n";
+  }
+  EXPECT_EQ(key->valueNames(), (std::vector<std::string>{"Ok", "T"}));
+  EXPECT_EQ(key->readInteger("Ok"), 42);
+}
+
+TEST_F(RegistryStoreTest, UnwritableRootIsSkippedQuietly) {
+  // A plain file where the root folder should be: nothing can be created below it.
+  fs::create_directories(root_);
+  { std::ofstream(root_ / "file") << "x"; }
+  RegistryStore store(root_ / "file" / "HKLM");
+  EXPECT_FALSE(store.openKey(kKey, true));
+  EXPECT_FALSE(store.keyExists(kKey));
+}
+
+TEST_F(RegistryStoreTest, FailedWriteKeepsTheOldValues) {
+  RegistryStore store(root_);
+  auto key = store.openKey("k", true);
+  ASSERT_TRUE(key);
+  ASSERT_TRUE(key->writeString("A", "old"));
+  // Block the temporary file's name with a folder, so the write must fail.
+  fs::path temp = key->file();
+  temp += ".tmp" + std::to_string(::getpid());
+  fs::create_directories(temp / "x");
+  EXPECT_FALSE(key->writeString("A", "new"));
+  EXPECT_EQ(key->readString("A"), "old");
+}
+
+TEST(RegistryStoreFolders, LocalMachineLivesInTheUserConfigFolder) {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && *xdg) {
+    EXPECT_EQ(RegistryStore::UserConfigFolder(), fs::path(xdg));
+  }
+  EXPECT_EQ(RegistryStore::LocalMachine().rootFolder(),
+            RegistryStore::UserConfigFolder() / "skarnel-registry" / "HKEY_LOCAL_MACHINE");
+}
