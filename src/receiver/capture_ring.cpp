@@ -69,7 +69,6 @@ int CaptureRing::acquire() {
 void CaptureRing::release() { inUse_.store(-1, std::memory_order_release); }
 
 void CaptureRing::waitForRoom(const std::atomic<bool>& stop) {
-  if (fillCount_ != 0) return;  // only a new buffer waits
   std::unique_lock lock(waitMutex_);
   roomFreed_.wait(lock, [&] {
     return stop.load() || taken_.load() >= published_.load(std::memory_order_acquire);

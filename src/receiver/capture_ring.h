@@ -41,8 +41,8 @@ class CaptureRing {
   // the next). Returns the number of buffers completed.
   int write(const std::uint8_t* data, std::size_t length);
 
-  // Writer, lock-step replay only: waits until the consumer has taken the
-  // newest filled buffer before a new buffer is begun, or until stop is set
+  // Writer, lock-step replay only, before each block: waits while the newest
+  // filled buffer has not been taken by the consumer, or until stop is set
   // (then wakeWaiters must be called).
   void waitForRoom(const std::atomic<bool>& stop);
   void wakeWaiters();
