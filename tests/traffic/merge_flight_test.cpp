@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -84,7 +86,7 @@ class MergeTest : public ::testing::Test {
   Tflight& At(int i) { return core.table.flights[static_cast<std::size_t>(i)]; }
 
   fs::path dir_ = fs::temp_directory_path() /
-                  ("merge_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                  ("merge_test_" + std::to_string(::getpid()) +
                    "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   FakeClock clock;
   FakeRadar radar;
