@@ -24,7 +24,7 @@ namespace {
 QString ToQt(std::string_view text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
 
 constexpr int kMainWidth = 262;
-constexpr int kToolColumns = 8;
+constexpr int kToolColumns = 7;
 
 }  // namespace
 
@@ -112,12 +112,13 @@ void TForm1::buildToolBar() {
   auto* boxRow = new QHBoxLayout;
   boxRow->addWidget(cblocalonly);
   boxRow->addWidget(cbchimeonly);
-  boxRow->addWidget(cbCOMPORTS, 1);
+  boxRow->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->addLayout(grid);
   layout->addLayout(configRow);
   layout->addLayout(boxRow);
+  layout->addWidget(cbCOMPORTS);
 
   bindShowHide(spbradar1, [this]() -> QWidget* { return windows_.radar1; }, false);
   bindShowHide(spbradar2, [this]() -> QWidget* { return windows_.radar2; }, false);

@@ -80,6 +80,8 @@ class TForm1 : public QWidget, public ShellView {
   bool FormCloseQuery();  // the shut-down; true when the window may close
   void FormKeyDown(QKeyEvent* event);
 
+  // The feed timer: one tick, re-armed unless the program is quitting.
+  void Timer1Timer();
   void spbquitClick();
   void spbMinClick();
   void spbexpandClick();
@@ -143,7 +145,6 @@ class TForm1 : public QWidget, public ShellView {
   void buildHiddenStores();
   void bindShowHide(QToolButton* button, std::function<QWidget*()> window, bool plusTop);
   void showHide(QToolButton* button, QWidget* window, bool plusTop);
-  void Timer1Timer();
   void makeFoldersAndErrorLog();
   void writeWindowHandle();
 

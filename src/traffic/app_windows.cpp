@@ -1,0 +1,98 @@
+#include "traffic/app_windows.h"
+
+#include "traffic/peers_window.h"
+#include "traffic/placeholder_windows.h"
+#include "traffic/systray.h"
+
+TorvaskApp::TorvaskApp(ShellEnv& env) : env_(env) {}
+
+TorvaskApp::~TorvaskApp() {
+  // Later windows may refer to earlier ones: destroy in reverse order.
+  while (!owned_.empty()) owned_.pop_back();
+}
+
+template <class W>
+W* TorvaskApp::add(std::unique_ptr<W> window, const QString& className) {
+  W* w = window.get();
+  created_.push_back({className, w->objectName(), w->windowTitle(), 0});
+  owned_.push_back(std::move(window));
+  return w;
+}
+
+QWidget* TorvaskApp::placeholder(const QString& className, const QString& objectName,
+                                 const QString& caption) {
+  return add(std::make_unique<PlaceholderWindow>(className, objectName, caption), className);
+}
+
+QWidget* TorvaskApp::find(const QString& objectName) const {
+  for (const auto& w : owned_)
+    if (w->objectName() == objectName) return w.get();
+  return nullptr;
+}
+
+void TorvaskApp::recordTags() {
+  for (CreatedWindow& c : created_)
+    if (auto* radar = dynamic_cast<TGLForm*>(find(c.objectName))) c.tag = radar->Tag;
+}
+
+bool TorvaskApp::Create() {
+  AppContext& ctx = *env_.ctx;
+  QApplication::setApplicationDisplayName(shell_text::kApplicationTitle);
+  FillVersionTexts(ctx);
+  ShellWindows w;
+
+  form1_ = add(std::make_unique<TForm1>(env_), "TForm1");
+  // The message loop ends when the main window has closed.
+  QObject::connect(form1_, &TForm1::closed, qApp, &QCoreApplication::quit);
+  if (!form1_->FormCreate()) return false;
+  w.systray = add(std::make_unique<TSystrayStuff>(), "TSystrayStuff");
+  QObject::connect(w.systray, &TSystrayStuff::restoreRequested, form1_, &TForm1::RestoreFromTray);
+  placeholder("Tfoterm", "foterm", "Terminal");
+  // The main window is not shown by the application; it shows itself.
+  w.splash = add(std::make_unique<TForm2>(ctx.flags, QString::fromStdString(ctx.versiontext)),
+                 "TForm2");
+  w.splash->show();
+  QCoreApplication::processEvents();
+  w.radar1 = add(std::make_unique<TGLForm>("GLForm", "Skarnel Tavrix Edition [1]"), "TGLForm");
+  w.radar1->Tag = 1;
+  w.radar2 = add(std::make_unique<TGLForm>("GLForm2", "Skarnel Tavrix Edition [2]"), "TGLForm");
+  w.radar2->Tag = 2;
+  QCoreApplication::processEvents();
+  placeholder("Tbssocket", "bssocket", QString());
+  w.mini = placeholder("Tfomini", "fomini", "MiniView");
+  placeholder("Tfometar", "fometar", QString());
+  placeholder("Twxlist", "wxlist", QString());
+  w.console = placeholder("Tfoconsole", "foconsole", "ATC console");
+  placeholder("Ttcpclient", "tcpclient", QString());
+  w.squawk = placeholder("Tfossr", "fossr", QString());
+  placeholder("TForm7", "Form7", "Skarnel Help");
+  w.alerts = placeholder("TForm8", "Form8", "Alert manager");
+  placeholder("TForm9", "Form9", QString())->hide();
+  placeholder("TForm12", "Form12", "Search string editor");
+  placeholder("TForm4", "Form4", "Skarnel Aircraft Details");
+  w.peers = add(std::make_unique<TForm3>(), "TForm3");
+  placeholder("TForm6", "Form6", "Stack list");
+  placeholder("TForm6", "Form61", "Stack list");
+  QCoreApplication::processEvents();
+  w.database = placeholder("Tfodb", "fodb", "BST and TCP and Radar control");
+  QCoreApplication::processEvents();
+  w.nonpos = placeholder("TForm10", "Form10", "No position data flights");
+  w.mosaic = placeholder("Tfosat", "fosat", "Mosaic image manager");
+  placeholder("Tfocal", "focal", "Calibration window");
+  w.labeleditor = placeholder("Tlabeleditor", "labeleditor", QString());
+  placeholder("Twxform", "wxform", "Skarnel Weather Display Manager");
+  placeholder("Tfopcrmon", "fopcrmon", "PCR-1000");
+  placeholder("Tfopassword", "fopassword", "Enter password");
+  placeholder("Tfosearch", "fosearch", "Search");
+  w.script = placeholder("Tfoscript", "foscript", "Skarnel Veldmar Script");
+  placeholder("TfoWinds", "foWinds", QString());
+  w.config = placeholder("TForm11", "Form11", "Configuration");
+  form1_->setWindows(w);
+  form1_->show();
+  recordTags();
+
+  TForm1* form1 = form1_;
+  auto* form5 = add(std::make_unique<TForm5>([form1] { form1->buReceiveClick(); }), "TForm5");
+  form5->FormCreate();
+  return true;
+}
