@@ -4,6 +4,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "traffic/sntp_time_check.h"
+
 namespace {
 
 void TimeZone(const StartupDeps& d) {
@@ -62,6 +64,15 @@ void Database(const StartupDeps& d) {
 }
 
 }  // namespace
+
+void SntpShellTimeCheck::run(const std::string& host,
+                             const std::function<void(const std::string&)>& show) {
+  SntpServer server;
+  server.host = host;
+  server.port = port_;
+  server.timeoutMs = timeoutMs_;
+  RunTimeCheck(SntpClient(clock_), server, clock_, setter_, show);
+}
 
 std::string DayLogStem(TDateTime utc) {
   const DateTimeParts p = DecodeDateTime(utc);

@@ -10,6 +10,8 @@
 #include "platform/clock.h"
 #include "traffic/app_context.h"
 #include "traffic/app_hooks.h"
+#include "traffic/sntp_client.h"
+#include "traffic/time_setter.h"
 
 struct StartupDeps {
   AppContext& ctx;
@@ -19,6 +21,21 @@ struct StartupDeps {
 };
 
 void RunStartup(const StartupDeps& deps);
+
+// The time check by SNTP: blocks for up to two queries of the time-out each.
+class SntpShellTimeCheck : public ShellTimeCheck {
+ public:
+  SntpShellTimeCheck(const Clock& clock, TimeSetter& setter, std::uint16_t port = kSntpPort,
+                     int timeoutMs = kSntpTimeoutMs)
+      : clock_(clock), setter_(setter), port_(port), timeoutMs_(timeoutMs) {}
+  void run(const std::string& host, const std::function<void(const std::string&)>& show) override;
+
+ private:
+  const Clock& clock_;
+  TimeSetter& setter_;
+  std::uint16_t port_;
+  int timeoutMs_;
+};
 
 // Lines of a text file (CR LF or LF line ends); none when it cannot be read.
 std::vector<std::string> ReadTextLines(const std::filesystem::path& file);

@@ -1,7 +1,11 @@
 // The start-up sequence against a recording view and recording parts.
 #include "traffic/startup.h"
 
+#include <arpa/inet.h>
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -232,6 +236,38 @@ TEST_F(StartupTest, MissingDayLogsGiveEmptyLists) {
   Run();
   EXPECT_THAT(tools.dayLog, IsEmpty());
   EXPECT_THAT(view.newlog, IsEmpty());
+}
+
+class RecordingSetter : public TimeSetter {
+ public:
+  bool setUtc(Clock::TimePoint) override {
+    ++calls;
+    return true;
+  }
+  int calls = 0;
+};
+
+// A UDP port on 127.0.0.1 that nobody listens on (taken and given back).
+std::uint16_t FreeUdpPort() {
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  close(fd);
+  return ntohs(addr.sin_port);
+}
+
+TEST(SntpShellTimeCheck, UnansweredServerFailsWithoutTouchingTheClock) {
+  FakeClock clock{UtcTimePoint(2026, 5, 1)};
+  RecordingSetter setter;
+  SntpShellTimeCheck check(clock, setter, FreeUdpPort(), 200);
+  std::vector<std::string> labels;
+  check.run("127.0.0.1", [&](const std::string& l) { labels.push_back(l); });
+  EXPECT_THAT(labels, ElementsAre("Time check failed"));
+  EXPECT_EQ(setter.calls, 0);
 }
 
 TEST(DayLogStem, IsYearMonthDay) {
