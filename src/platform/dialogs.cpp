@@ -31,8 +31,8 @@ const char* DialogButtonName(DialogButton button) {
 }
 
 DialogButton EscapeButton(const std::vector<DialogButton>& buttons) {
-  if (std::find(buttons.begin(), buttons.end(), DialogButton::Cancel) != buttons.end())
-    return DialogButton::Cancel;
+  for (DialogButton preferred : {DialogButton::Cancel, DialogButton::No, DialogButton::Abort})
+    if (std::find(buttons.begin(), buttons.end(), preferred) != buttons.end()) return preferred;
   if (buttons.size() == 1) return buttons.front();
   return DialogButton::None;
 }

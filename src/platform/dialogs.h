@@ -39,8 +39,8 @@ struct FileDialogRequest {
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
-  // The button pressed. Closing the box without a button counts as Cancel
-  // when Cancel is offered, else as the only button of a one-button box.
+  // The button pressed. Closing the box without a button (Escape, the
+  // window's close button) counts as EscapeButton(buttons).
   virtual DialogButton messageBox(const MessageBoxRequest& request) = 0;
   // The chosen file; empty when the user cancels.
   virtual std::optional<std::filesystem::path> openFile(const FileDialogRequest& request) = 0;
@@ -49,8 +49,8 @@ class Dialogs {
   virtual std::optional<ColorValue> chooseColor(ColorValue initial) = 0;
 };
 
-// The pressed button that a box closed without a button gives (see above);
-// None when the box offers no such button.
+// What closing a box without a button gives: Cancel when offered, else No,
+// else Abort, else the only button of a one-button box; None otherwise.
 DialogButton EscapeButton(const std::vector<DialogButton>& buttons);
 
 // A Dialogs that answers from a queue of scripted answers, in call order, and

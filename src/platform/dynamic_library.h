@@ -25,7 +25,8 @@ class DynamicLibrary {
   DynamicLibrary& operator=(const DynamicLibrary&) = delete;
 
   // Loads `name` (mapped by LinuxLibraryName) from `programFolder` when that
-  // folder holds a file of that name, else through the system search path.
+  // folder holds a file of that name that loads, else through the system
+  // search path.
   // A name holding "/" is taken as a path and loaded as it is. Check
   // loaded(); error() says why a load failed.
   static DynamicLibrary Load(std::string_view name, const std::filesystem::path& programFolder);

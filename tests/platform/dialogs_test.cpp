@@ -74,7 +74,7 @@ TEST(ScriptedDialogsDeathTest, DefaultHandlerFailsLoudly) {
   EXPECT_DEATH(dialogs.chooseColor(0), "unexpected colour dialog");
 }
 
-TEST(EscapeButton, CancelElseTheOnlyButton) {
+TEST(EscapeButton, CancelElseNoElseAbortElseTheOnlyButton) {
   using B = DialogButton;
   struct Row {
     std::vector<B> buttons;
@@ -82,8 +82,10 @@ TEST(EscapeButton, CancelElseTheOnlyButton) {
   } rows[] = {
       {{B::Ok}, B::Ok},
       {{B::Ok, B::Cancel}, B::Cancel},
-      {{B::Yes, B::No}, B::None},
+      {{B::Yes, B::No}, B::No},
       {{B::Yes, B::No, B::Cancel}, B::Cancel},
+      {{B::Abort, B::Retry, B::Ignore}, B::Abort},
+      {{B::Retry, B::Ignore}, B::None},
       {{}, B::None},
   };
   for (const Row& row : rows)

@@ -29,7 +29,8 @@ TEST(QtDialogs, MessageBoxIsBuiltFromTheRequest) {
   EXPECT_EQ(box->icon(), QMessageBox::Question);
   EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
   EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
-  EXPECT_EQ(ButtonOfMessageBox(*box, request), DialogButton::None) << "closed without a button";
+  EXPECT_EQ(box->escapeButton(), box->button(QMessageBox::No));
+  EXPECT_EQ(ButtonOfMessageBox(*box, request), DialogButton::No) << "closed without a button";
   box->button(QMessageBox::No)->click();
   EXPECT_EQ(ButtonOfMessageBox(*box, request), DialogButton::No);
 }
