@@ -12,7 +12,8 @@ class ComboBox : public QComboBox {
   Q_OBJECT
  public:
   // An editable box takes typed text that is not an item, and does not add
-  // it to the items.
+  // it to the items. Make a box editable here, not with setEditable(), so
+  // that typing reaches the change event.
   explicit ComboBox(QWidget* parent = nullptr, bool editable = false);
 
   int itemIndex() const { return currentIndex(); }
