@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "platform/dialogs.h"
@@ -23,6 +24,13 @@ using ::testing::Contains;
 
 namespace {
 
+// A fresh folder of its own for each test, so parallel runs never meet.
+fs::path MakeTempFolder(const std::string& prefix) {
+  std::string pattern = (fs::path(::testing::TempDir()) / (prefix + "-XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
+}
+
 class CountingTraffic : public ShellTraffic {
  public:
   void feedTick() override {
@@ -36,9 +44,8 @@ class CountingTraffic : public ShellTraffic {
 class ShellGuiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
-          ("shell-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
+    dir = MakeTempFolder("shell");
+    registry = std::make_unique<RegistryStore>(dir / "registry");
     fs::create_directories(dir / "run");
     setenv("TORVASK_HOME", dir.c_str(), 1);
     ctx.onStep = [this](const std::string& s) {
@@ -47,7 +54,7 @@ class ShellGuiTest : public ::testing::Test {
     };
     env.ctx = &ctx;
     env.dialogs = &dialogs;
-    env.registry = &registry;
+    env.registry = registry.get();
     env.clock = &clock;
     env.instanceFolder = dir / "run";
     env.hooks.traffic = &traffic;
@@ -60,7 +67,7 @@ class ShellGuiTest : public ::testing::Test {
   }
   TForm1& main() { return *app->form1(); }
   std::optional<bool> Active() const {
-    auto key = registry.openKey(shell_text::kRegistryKey, false);
+    auto key = registry->openKey(shell_text::kRegistryKey, false);
     return key ? key->readBool("Active") : std::nullopt;
   }
 
@@ -68,7 +75,7 @@ class ShellGuiTest : public ::testing::Test {
   AppContext ctx;
   ShellEnv env;
   ScriptedDialogs dialogs;
-  RegistryStore registry{fs::path(::testing::TempDir()) / "shell-registry"};
+  std::unique_ptr<RegistryStore> registry;
   FakeClock clock{UtcTimePoint(2026, 5, 1, 12, 0)};
   CountingTraffic traffic;
   std::unique_ptr<TorvaskApp> app;
@@ -126,7 +133,9 @@ TEST_F(ShellGuiTest, CreatesTheWindowsInTheirOrder) {
     SCOPED_TRACE(i);
     EXPECT_EQ(created[i].className.toStdString(), expected[i].className);
     EXPECT_EQ(created[i].objectName.toStdString(), expected[i].objectName);
-    if (i > 0) EXPECT_EQ(created[i].caption.toStdString(), expected[i].caption);
+    if (i > 0) {
+      EXPECT_EQ(created[i].caption.toStdString(), expected[i].caption);
+    }
     EXPECT_EQ(created[i].tag, expected[i].tag);
   }
   // The start trigger window is the last one and its creation ran the start-up.

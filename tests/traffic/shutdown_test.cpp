@@ -4,8 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "platform/dialogs.h"
 #include "platform/registry_store.h"
@@ -14,6 +16,13 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 
 namespace {
+
+// A fresh folder of its own for each test, so parallel runs never meet.
+fs::path MakeTempFolder(const std::string& prefix) {
+  std::string pattern = (fs::path(::testing::TempDir()) / (prefix + "-XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
+}
 
 class RecordingView : public ShellView {
  public:
@@ -57,9 +66,8 @@ class RecordingParts : public ShellSettings, public ShellTraffic, public ShellTo
 class ShutdownTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
-          ("shutdown-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
+    dir = MakeTempFolder("shutdown");
+    registry = std::make_unique<RegistryStore>(dir / "registry");
     fs::create_directories(dir);
     ctx.appdir = dir;
     ctx.buildtext = "1.2.3.4";
@@ -70,9 +78,9 @@ class ShutdownTest : public ::testing::Test {
     hooks.tools = &parts;
   }
   void TearDown() override { fs::remove_all(dir); }
-  bool Query() { return QueryClose(ShutdownDeps{ctx, view, hooks, dialogs, &registry}); }
+  bool Query() { return QueryClose(ShutdownDeps{ctx, view, hooks, dialogs, registry.get()}); }
   std::optional<bool> Active() const {
-    auto key = registry.openKey(shell_text::kRegistryKey, false);
+    auto key = registry->openKey(shell_text::kRegistryKey, false);
     return key ? key->readBool("Active") : std::nullopt;
   }
 
@@ -82,7 +90,7 @@ class ShutdownTest : public ::testing::Test {
   RecordingParts parts;
   ShellHooks hooks;
   ScriptedDialogs dialogs;
-  RegistryStore registry{fs::path(::testing::TempDir()) / "shutdown-registry"};
+  std::unique_ptr<RegistryStore> registry;
 };
 
 TEST_F(ShutdownTest, AsksTheQuitQuestion) {

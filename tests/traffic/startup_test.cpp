@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +20,13 @@ using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 namespace {
+
+// A fresh folder of its own for each test, so parallel runs never meet.
+fs::path MakeTempFolder(const std::string& prefix) {
+  std::string pattern = (fs::path(::testing::TempDir()) / (prefix + "-XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
+}
 
 // Records what the start-up does to the windows, in one list with the parts.
 struct Journal {
@@ -96,9 +104,7 @@ class ScriptedTimeCheck : public ShellTimeCheck {
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
-          ("startup-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
+    dir = MakeTempFolder("startup");
     fs::create_directories(dir);
     ctx.appdir = dir;
     ctx.versiontext = "1.2.3";
