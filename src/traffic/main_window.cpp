@@ -8,7 +8,6 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/cp1252.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
@@ -18,10 +17,9 @@
 #include "traffic/shutdown.h"
 #include "traffic/startup.h"
 #include "traffic/systray.h"
+#include "ui/qt_text.h"
 
 namespace {
-
-QString ToQt(std::string_view text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
 
 constexpr int kMainWidth = 262;
 constexpr int kToolColumns = 7;
@@ -47,13 +45,17 @@ TForm1::~TForm1() {
   if (busyCursor_) QApplication::restoreOverrideCursor();
 }
 
-QToolButton* TForm1::makeButton(const char* name, const char* hint, const char* glyph,
+SpeedButton* TForm1::makeButton(const char* name, const char* hint, const char* glyph,
                                 bool checkable) {
-  auto* button = new QToolButton(this);
+  auto* button = new SpeedButton(this);
   button->setObjectName(name);
   button->setToolTip(hint);
   button->setText(glyph);
-  button->setCheckable(checkable);
+  if (checkable) {
+    // A toggle: alone in its group, and allowed to come up again.
+    button->setGroupIndex(nextGroupIndex_++);
+    button->setAllowAllUp(true);
+  }
   button->setAutoRaise(true);
   return button;
 }
@@ -97,11 +99,11 @@ void TForm1::buildToolBar() {
 
   auto* grid = new QGridLayout;
   grid->setSpacing(1);
-  QToolButton* order[] = {spbradar1, spbradar2, spbnonvislist, sbwx, spbLabelEditor, spbdctconfig,
+  SpeedButton* order[] = {spbradar1, spbradar2, spbnonvislist, sbwx, spbLabelEditor, spbdctconfig,
                           spbpeers, spbdb, budct, spbftp, sbscript, sbsats, sbatc, spbmini,
                           spbEmergency, sbpcr1000, spbMin, spbquit, spbexpand};
   int i = 0;
-  for (QToolButton* b : order) {
+  for (SpeedButton* b : order) {
     grid->addWidget(b, i / kToolColumns, i % kToolColumns);
     ++i;
   }
@@ -130,14 +132,14 @@ void TForm1::buildToolBar() {
   bindShowHide(sbsats, [this]() -> QWidget* { return windows_.mosaic; }, false);
   bindShowHide(sbatc, [this]() -> QWidget* { return windows_.console; }, true);
   bindShowHide(spbmini, [this]() -> QWidget* { return windows_.mini; }, false);
-  connect(spbnonvislist, &QToolButton::clicked, this, &TForm1::spbnonvislistClick);
-  connect(spbdctconfig, &QToolButton::clicked, this, &TForm1::spbdctconfigClick);
-  connect(budct, &QToolButton::clicked, this, &TForm1::budctClick);
-  connect(spbMin, &QToolButton::clicked, this, &TForm1::spbMinClick);
-  connect(spbquit, &QToolButton::clicked, this, &TForm1::spbquitClick);
-  connect(spbexpand, &QToolButton::clicked, this, &TForm1::spbexpandClick);
-  connect(spbload, &QToolButton::clicked, this, [this] { env_.hooks.Settings().loadButton(); });
-  connect(spbSave, &QToolButton::clicked, this, [this] { env_.hooks.Settings().saveButton(); });
+  connect(spbnonvislist, &SpeedButton::onClick, this, &TForm1::spbnonvislistClick);
+  connect(spbdctconfig, &SpeedButton::onClick, this, &TForm1::spbdctconfigClick);
+  connect(budct, &SpeedButton::onClick, this, &TForm1::budctClick);
+  connect(spbMin, &SpeedButton::onClick, this, &TForm1::spbMinClick);
+  connect(spbquit, &SpeedButton::onClick, this, &TForm1::spbquitClick);
+  connect(spbexpand, &SpeedButton::onClick, this, &TForm1::spbexpandClick);
+  connect(spbload, &SpeedButton::onClick, this, [this] { env_.hooks.Settings().loadButton(); });
+  connect(spbSave, &SpeedButton::onClick, this, [this] { env_.hooks.Settings().saveButton(); });
 }
 
 void TForm1::buildHiddenStores() {
@@ -167,15 +169,15 @@ void TForm1::buildHiddenStores() {
   for (QWidget* w : stores) w->hide();
 }
 
-void TForm1::bindShowHide(QToolButton* button, std::function<QWidget*()> window, bool plusTop) {
-  connect(button, &QToolButton::clicked, this,
+void TForm1::bindShowHide(SpeedButton* button, std::function<QWidget*()> window, bool plusTop) {
+  connect(button, &SpeedButton::onClick, this,
           [this, button, window, plusTop] { showHide(button, window(), plusTop); });
 }
 
-void TForm1::showHide(QToolButton* button, QWidget* window, bool plusTop) {
+void TForm1::showHide(SpeedButton* button, QWidget* window, bool plusTop) {
   if (!window) return;
-  window->setVisible(button->isChecked());
-  if (button->isChecked()) {
+  window->setVisible(button->pushedDown());
+  if (button->pushedDown()) {
     window->raise();
   } else if (plusTop) {
     restoreTopMost();
@@ -185,7 +187,7 @@ void TForm1::showHide(QToolButton* button, QWidget* window, bool plusTop) {
 void TForm1::setWindows(const ShellWindows& windows) {
   windows_ = windows;
   if (windows_.peers)
-    connect(windows_.peers, &TForm3::closed, this, [this] { spbpeers->setChecked(false); });
+    connect(windows_.peers, &TForm3::closed, this, [this] { spbpeers->setPushedDown(false); });
 }
 
 void TForm1::spbnonvislistClick() { showHide(spbnonvislist, windows_.nonpos, true); }
@@ -321,14 +323,14 @@ void TForm1::installFailureFilter() { FailureFilter::Instance().activate(); }
 
 void TForm1::processMessages() { QCoreApplication::processEvents(); }
 
-void TForm1::setMainCaption(const std::string& caption) { setWindowTitle(ToQt(caption)); }
+void TForm1::setMainCaption(const std::string& caption) { setWindowTitle(ToQString(caption)); }
 
 void TForm1::setSplashStatus(const std::string& text) {
-  if (windows_.splash) windows_.splash->lbstatus->setText(ToQt(text));
+  if (windows_.splash) windows_.splash->lbstatus->setText(ToQString(text));
 }
 
 void TForm1::setSplashTimeLabel(const std::string& text) {
-  if (windows_.splash) windows_.splash->Label3->setText(ToQt(text));
+  if (windows_.splash) windows_.splash->Label3->setText(ToQString(text));
 }
 
 void TForm1::closeSplash() {
@@ -340,7 +342,7 @@ void TForm1::clearConfigCombo() {
   cbconfig->clearEditText();
 }
 
-std::string TForm1::configName() const { return Utf8ToCp1252(cbconfig->currentText().toStdString()); }
+std::string TForm1::configName() const { return FromQString(cbconfig->currentText()); }
 
 void TForm1::setRadarCrossCursor() {
   for (TGLForm* radar : {windows_.radar1, windows_.radar2})
@@ -349,7 +351,7 @@ void TForm1::setRadarCrossCursor() {
 
 void TForm1::setNewLogLines(const std::vector<std::string>& lines) {
   lbnewlog->clear();
-  for (const std::string& line : lines) lbnewlog->addItem(ToQt(line));
+  for (const std::string& line : lines) lbnewlog->addItem(ToQString(line));
 }
 
 void TForm1::enableFeedTimer() { Timer1->start(); }

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
-#include <QToolButton>
 #include <QWidget>
 #include <filesystem>
 #include <functional>
@@ -21,6 +20,7 @@
 
 #include "traffic/app_context.h"
 #include "traffic/app_hooks.h"
+#include "ui/speed_button.h"
 
 class Clock;
 class Dialogs;
@@ -94,7 +94,7 @@ class TForm1 : public QWidget, public ShellView {
   bool inTray() const { return inTray_; }
 
   // Tool bar.
-  QToolButton *spbradar1, *spbradar2, *spbnonvislist, *sbwx, *spbLabelEditor, *spbdctconfig,
+  SpeedButton *spbradar1, *spbradar2, *spbnonvislist, *sbwx, *spbLabelEditor, *spbdctconfig,
       *spbpeers, *spbdb, *budct, *spbftp, *sbscript, *sbsats, *sbatc, *spbmini, *spbMin, *spbquit,
       *spbEmergency, *sbpcr1000, *spbSave, *spbload, *spbexpand;
   QComboBox* cbconfig;
@@ -140,11 +140,11 @@ class TForm1 : public QWidget, public ShellView {
   void changeEvent(QEvent* event) override;
 
  private:
-  QToolButton* makeButton(const char* name, const char* hint, const char* glyph, bool checkable);
+  SpeedButton* makeButton(const char* name, const char* hint, const char* glyph, bool checkable);
   void buildToolBar();
   void buildHiddenStores();
-  void bindShowHide(QToolButton* button, std::function<QWidget*()> window, bool plusTop);
-  void showHide(QToolButton* button, QWidget* window, bool plusTop);
+  void bindShowHide(SpeedButton* button, std::function<QWidget*()> window, bool plusTop);
+  void showHide(SpeedButton* button, QWidget* window, bool plusTop);
   void makeFoldersAndErrorLog();
   void writeWindowHandle();
 
@@ -154,4 +154,5 @@ class TForm1 : public QWidget, public ShellView {
   std::vector<QWidget*> hiddenForTray_;
   bool inTray_ = false;
   bool busyCursor_ = false;
+  int nextGroupIndex_ = 1;
 };

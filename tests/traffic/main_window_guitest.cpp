@@ -273,7 +273,7 @@ TEST_F(ShellGuiTest, ToolButtonsShowAndHideTheirWindows) {
   ASSERT_TRUE(app->Create());
   const ShellWindows& w = main().windows();
   struct Row {
-    QToolButton* button;
+    SpeedButton* button;
     QWidget* window;
   };
   const Row rows[] = {
