@@ -39,6 +39,8 @@ TForm1::TForm1(ShellEnv& env)
   connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
   Timer2->setObjectName("Timer2");
   Timer2->setInterval(5000);
+  installEventFilter(this);
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
 TForm1::~TForm1() {
@@ -252,7 +254,17 @@ void TForm1::FormKeyDown(QKeyEvent* event) {
   if (target) target->FormKeyDown(event);
 }
 
-void TForm1::keyPressEvent(QKeyEvent* event) { FormKeyDown(event); }
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // Key preview: the window sees every key first, then the control that has
+  // the focus gets it as well. A key travelling up from a control that did
+  // not take it is not seen twice.
+  if (event->type() == QEvent::KeyPress) {
+    QWidget* target = QApplication::focusWidget();
+    if (watched == (target && isAncestorOf(target) ? target : this))
+      FormKeyDown(static_cast<QKeyEvent*>(event));
+  }
+  return QWidget::eventFilter(watched, event);
+}
 
 // --- tray -------------------------------------------------------------------
 
