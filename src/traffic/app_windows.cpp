@@ -37,7 +37,8 @@ void TorvaskApp::recordTags() {
 
 bool TorvaskApp::Create() {
   AppContext& ctx = *env_.ctx;
-  QApplication::setApplicationDisplayName(shell_text::kApplicationTitle);
+  // The display name would be appended to every window title; the name is not.
+  QApplication::setApplicationName(shell_text::kApplicationTitle);
   FillVersionTexts(ctx);
   ShellWindows w;
 
