@@ -1,11 +1,7 @@
 // The start-up sequence against a recording view and recording parts.
 #include "traffic/startup.h"
 
-#include <arpa/inet.h>
 #include <gmock/gmock.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +9,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "fixtures/fake_sntp_server.h"
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
@@ -253,27 +251,29 @@ class RecordingSetter : public TimeSetter {
   int calls = 0;
 };
 
-// A UDP port on 127.0.0.1 that nobody listens on (taken and given back).
-std::uint16_t FreeUdpPort() {
-  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);
-  return ntohs(addr.sin_port);
-}
-
-TEST(SntpShellTimeCheck, UnansweredServerFailsWithoutTouchingTheClock) {
-  FakeClock clock{UtcTimePoint(2026, 5, 1)};
-  RecordingSetter setter;
-  SntpShellTimeCheck check(clock, setter, FreeUdpPort(), 200);
-  std::vector<std::string> labels;
-  check.run("127.0.0.1", [&](const std::string& l) { labels.push_back(l); });
-  EXPECT_THAT(labels, ElementsAre("Time check failed"));
-  EXPECT_EQ(setter.calls, 0);
+TEST(SntpShellTimeCheck, AsksTheServerAndSetsTheClockOnlyWhenOff) {
+  struct Row {
+    FakeSntpAnswer answer;
+    std::vector<std::string> labels;
+    int clockSets;
+  };
+  const Row rows[] = {
+      {FakeSntpAnswer::Offset(0.4), {"Time check passed"}, 0},
+      {FakeSntpAnswer::Offset(-0.6), {"Time offset found", "PC time adjusted"}, 1},
+      {FakeSntpAnswer::Silence(), {"Time check failed"}, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.labels.back());
+    FakeSntpServer server;
+    server.setAnswer(row.answer);
+    FakeClock clock{UtcTimePoint(2026, 5, 1)};
+    RecordingSetter setter;
+    SntpShellTimeCheck check(clock, setter, static_cast<std::uint16_t>(server.port()), 200);
+    std::vector<std::string> labels;
+    check.run("127.0.0.1", [&](const std::string& l) { labels.push_back(l); });
+    EXPECT_EQ(labels, row.labels);
+    EXPECT_EQ(setter.calls, row.clockSets);
+  }
 }
 
 TEST(DayLogStem, IsYearMonthDay) {
