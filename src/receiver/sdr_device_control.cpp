@@ -143,7 +143,8 @@ bool ReadGainList(SdrDevice& device, const std::string& prefix, TunerInfo& tuner
   std::string list;
   for (std::size_t i = 0; i < tuner.gains.size(); ++i) {
     if (i == 0 || tuner.gains[i] != 0) tuner.gainEntries.push_back(tuner.gains[i]);
-    list += (i ? "," : "") + std::to_string(tuner.gains[i]);
+    if (i > 0) list += ',';
+    list += std::to_string(tuner.gains[i]);
   }
   log(prefix + "Gains: " + list);
   return true;
