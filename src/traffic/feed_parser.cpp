@@ -1,5 +1,7 @@
 #include "traffic/feed_parser.h"
 
+#include <cstring>
+
 #include "platform/text_helpers.h"
 #include "traffic/aircraft_labels.h"
 
@@ -26,10 +28,27 @@ void ReadAge(std::int32_t& age, std::string_view a, std::string_view b) {
   }
 }
 
+// The address read as "$" + text (a hexadecimal number) in decimal; a text
+// that is no hexadecimal number reads as 1.
 std::string HexToDecimal(std::string_view hex) {
-  std::string dollar = "$";
-  dollar += hex;
-  return std::to_string(StrToIntOr1(dollar)).substr(0, 9);
+  std::uint32_t value = 0;
+  bool ok = !hex.empty() && hex.size() <= 8;
+  for (char c : hex) {
+    int d;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else {
+      ok = false;
+      break;
+    }
+    value = (value << 4) | static_cast<std::uint32_t>(d);
+  }
+  if (!ok) return "1";
+  return std::to_string(static_cast<std::int32_t>(value)).substr(0, 9);
 }
 
 void ReadPosition(const std::vector<std::string_view>& f, Tflight& r) {
@@ -112,29 +131,39 @@ void WindStep(bool hadBds60, const ParseOptions& o, Tflight& r) {
 }  // namespace
 
 void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
+  // A plain loop: lines are short and hold many fields, so a search call
+  // per field would cost more than the scan.
+  const char* const begin = line.data();
+  const std::size_t n = line.size();
   std::size_t start = 0;
-  for (;;) {
-    const std::size_t colon = line.find(':', start);
-    if (colon == std::string_view::npos) {
-      fields.push_back(line.substr(start));
-      return;
-    }
-    fields.push_back(line.substr(start, colon - start));
-    start = colon + 1;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (begin[i] != ':') continue;
+    fields.emplace_back(begin + start, i - start);
+    start = i + 1;
   }
+  fields.emplace_back(begin + start, n - start);
 }
 
 void SplitLines(std::string_view text, std::vector<std::string_view>& lines) {
-  std::size_t start = 0;
-  const std::size_t n = text.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const char c = text[i];
-    if (c != '\r' && c != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-    start = i + 1;
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* p = begin;
+  while (p < end) {
+    // The next LF, and a CR before it, which ends the line first.
+    const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const char* stop = lf ? lf : end;
+    const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(stop - p)));
+    if (cr) {
+      lines.emplace_back(p, static_cast<std::size_t>(cr - p));
+      p = (cr + 1 < end && cr[1] == '\n') ? cr + 2 : cr + 1;
+    } else if (lf) {
+      lines.emplace_back(p, static_cast<std::size_t>(lf - p));
+      p = lf + 1;
+    } else {
+      lines.emplace_back(p, static_cast<std::size_t>(end - p));
+      p = end;
+    }
   }
-  if (start < n) lines.push_back(text.substr(start));
 }
 
 bool ParseAircraftLine(const std::vector<std::string_view>& f, Tflight& r, TDateTime now,

@@ -42,13 +42,15 @@ void AddTrailPoint(Ttrail& t, std::int32_t altitude, float lat, float lon) {
 FlightTable::FlightTable(RadarHooks& radar)
     : flights(kMaxFlights),
       trails(kMaxFlights),
-      atctrailused(kMaxFlights, false),
+      atctrailused(kMaxFlights, 0),
       atctrails(kMaxFlights),
       radar_(&radar) {}
 
 void FlightTable::ClearFlight(int index) {
   if (index < 0 || index >= kMaxFlights) return;
+  Unindex(index);
   ResetFlightRecord(flights[static_cast<std::size_t>(index)]);
+  firstFree_ = std::min(firstFree_, index);
   radar_->clearRaster(index);
 }
 
@@ -62,29 +64,55 @@ void FlightTable::ResetPeers() {
 }
 
 int FlightTable::FindFlight(const std::string& hex) const {
+  const auto it = live_.find(hex);
+  if (it == live_.end()) return -1;
+  const auto& f = flights[static_cast<std::size_t>(it->second)];
+  if (!f.released && f.hex == hex) return it->second;
+  // The entry was changed behind the index's back: search the table and
+  // mend the index.
   for (int i = 0; i < kMaxFlights; ++i) {
-    const auto& f = flights[static_cast<std::size_t>(i)];
-    if (!f.released && f.hex == hex) return i;
+    const auto& g = flights[static_cast<std::size_t>(i)];
+    if (!g.released && g.hex == hex) return it->second = i;
   }
+  live_.erase(it);
   return -1;
 }
 
+void FlightTable::MarkLive(int index) {
+  auto& f = flights[static_cast<std::size_t>(index)];
+  f.dropped = false;
+  if (!f.released) return;  // live already, and indexed
+  f.released = false;
+  const auto [it, added] = live_.try_emplace(f.hex, index);
+  if (added || it->second == index) return;
+  // Keep the lowest live entry of an address.
+  const auto& held = flights[static_cast<std::size_t>(it->second)];
+  if (held.released || held.hex != f.hex || index < it->second) it->second = index;
+}
+
+void FlightTable::Unindex(int index) {
+  const auto& f = flights[static_cast<std::size_t>(index)];
+  const auto it = live_.find(f.hex);
+  if (it != live_.end() && it->second == index) live_.erase(it);
+}
+
 int FlightTable::AllocFlight() {
-  int i = 0;
+  int i = firstFree_;
   while (i < kMaxFlights && !flights[static_cast<std::size_t>(i)].released) ++i;
+  firstFree_ = i;
   if (i == kMaxFlights) return -1;
   ResetTrail(trails[static_cast<std::size_t>(i)]);
   auto& f = flights[static_cast<std::size_t>(i)];
-  const auto free = std::find(atctrailused.begin(), atctrailused.end(), false);
+  const auto free = std::find(atctrailused.begin(), atctrailused.end(), 0);
   if (free != atctrailused.end()) {
     const auto j = static_cast<std::size_t>(free - atctrailused.begin());
     f.trailslot = static_cast<std::int32_t>(j);
-    atctrailused[j] = true;
+    atctrailused[j] = 1;
     for (auto& p : atctrails[j]) p.kind = 0;
   } else {
     // A full slot map is no error: the last slot is shared.
     f.trailslot = kMaxFlights - 1;
-    atctrailused[kMaxFlights - 1] = true;
+    atctrailused[kMaxFlights - 1] = 1;
   }
   return i;
 }
@@ -99,10 +127,13 @@ TDateTime FlightTable::ReleaseThreshold(TDateTime now) const {
   return now - timeouts.deletedtimeout / kMinutesPerDay;
 }
 
-void FlightTable::ReleaseSlot(Tflight& f) {
+void FlightTable::ReleaseSlot(int index) {
+  Unindex(index);
+  auto& f = flights[static_cast<std::size_t>(index)];
   f.released = true;
+  firstFree_ = std::min(firstFree_, index);
   if (f.trailslot >= 0 && f.trailslot < kMaxFlights)
-    atctrailused[static_cast<std::size_t>(f.trailslot)] = false;
+    atctrailused[static_cast<std::size_t>(f.trailslot)] = 0;
 }
 
 void FlightTable::DropFlight(int index) {
@@ -120,7 +151,7 @@ void FlightTable::ExpireFlights(TDateTime now, TDateTime tinactive, TDateTime td
   const TDateTime trelease = ReleaseThreshold(now);
   for (int i = 0; i < kMaxFlights; ++i) {
     auto& f = flights[static_cast<std::size_t>(i)];
-    if (f.dropped && !f.released && f.lastseen < trelease) ReleaseSlot(f);
+    if (f.dropped && !f.released && f.lastseen < trelease) ReleaseSlot(i);
     if (f.lattext.empty() || f.lontext.empty()) f.nopos = true;
     if (f.dropped || f.nopos) continue;
     if (!f.isais) {
@@ -150,7 +181,7 @@ void FlightTable::ExpireFlights(TDateTime now, TDateTime tinactive, TDateTime td
 void FlightTable::AgeFlightWithoutPosition(int index, TDateTime trelease, TDateTime uinactive,
                                            TDateTime udrop) {
   auto& f = flights[static_cast<std::size_t>(index)];
-  if (f.dropped && f.nopos && !f.released && f.lastseen < trelease) ReleaseSlot(f);
+  if (f.dropped && f.nopos && !f.released && f.lastseen < trelease) ReleaseSlot(index);
   if (!f.nopos || f.dropped) return;
   if (f.lastseen < uinactive) {
     f.active = 0;

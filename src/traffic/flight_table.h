@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/clock.h"
@@ -140,7 +141,7 @@ class FlightTable {
 
   std::vector<Tflight> flights;   // kMaxFlights entries
   std::vector<Ttrail> trails;     // kMaxFlights rings, parallel to flights
-  std::vector<bool> atctrailused; // kMaxFlights display slots
+  std::vector<std::uint8_t> atctrailused;  // kMaxFlights display slots, 1 = taken
   std::vector<std::array<AtcTrailPoint, kTrailRoom>> atctrails;
   std::array<TPeer, kMaxPeers> peers{};
   std::array<float, 4> ringcentre{};  // lat, lon of window 1, then window 2
@@ -156,6 +157,10 @@ class FlightTable {
   int FindFlight(const std::string& hex) const;
   // Lowest released entry, its ring reset and a display slot given; -1 when none.
   int AllocFlight();
+  // Makes an entry live (not dropped, not released) under its address. Entries
+  // become findable only so: FindFlight keeps an index of the live addresses,
+  // and AllocFlight relies on `released` changing only through this table.
+  void MarkLive(int index);
   // Sets inactivesecs; a longer time-out empties every trail.
   void SetInactiveSecs(std::int32_t secs);
 
@@ -172,8 +177,13 @@ class FlightTable {
   TDateTime ReleaseThreshold(TDateTime now) const;
 
  private:
-  void ReleaseSlot(Tflight& f);
+  void ReleaseSlot(int index);
   void DropFlight(int index);
+  void Unindex(int index);
 
   RadarHooks* radar_;
+  // Address -> index of its live entry; checked against the entry on use.
+  mutable std::unordered_map<std::string, int> live_;
+  // No entry below this index is released.
+  int firstFree_ = 0;
 };

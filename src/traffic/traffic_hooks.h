@@ -11,9 +11,24 @@
 #include "platform/clock.h"
 
 // One row of the aircraft database: a found flag and 49 column texts.
+// `columns` is empty until a row is stored (every aircraft record embeds
+// one, so the empty form keeps the table small); column() reads an absent
+// column as an empty text.
 struct TSQLAircraft {
+  static constexpr int kColumns = 49;
   bool found = false;
-  std::array<std::string, 49> columns;
+  std::vector<std::string> columns;  // empty, or kColumns texts
+
+  const std::string& column(int i) const {
+    static const std::string empty;
+    return i >= 0 && static_cast<std::size_t>(i) < columns.size()
+               ? columns[static_cast<std::size_t>(i)]
+               : empty;
+  }
+  std::string& setColumn(int i) {
+    if (columns.size() < kColumns) columns.resize(kColumns);
+    return columns.at(static_cast<std::size_t>(i));
+  }
 };
 
 // What the database look-up of a new aircraft gives back.

@@ -24,7 +24,7 @@ class FlightTableTest : public ::testing::Test {
     const int i = table.AllocFlight();
     auto& f = table.flights[static_cast<std::size_t>(i)];
     f.hex = hex;
-    f.dropped = f.released = false;
+    table.MarkLive(i);
     f.active = 1;
     f.lastseen = seen;
     if (withPosition) {

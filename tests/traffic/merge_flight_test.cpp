@@ -155,12 +155,13 @@ TEST_F(MergeTest, KnownAircraftKeepsOwnedFieldsAndFollowsCallsignChanges) {
   const int i = Merge(FeedLine("4CA123").callsign("ABC123"));
   At(i).idstate = 1;
   At(i).dismissed = true;
-  At(i).sqlrow.columns[3] = "row";
+  At(i).sqlrow.setColumn(3) = "row";
   EXPECT_EQ(Merge(FeedLine("4CA123"), kNow + kSec), i);
   EXPECT_EQ(At(i).flightid, "ABC123");  // a line without callsign keeps the id
   EXPECT_EQ(At(i).callsign, "");
   EXPECT_TRUE(At(i).dismissed);
-  EXPECT_EQ(At(i).sqlrow.columns[3], "row");
+  EXPECT_EQ(At(i).sqlrow.column(3), "row");
+  EXPECT_EQ(At(i).sqlrow.column(48), "");
   EXPECT_EQ(At(i).route, "FRA-HAM");
   Merge(FeedLine("4CA123").callsign("ABC124"), kNow + 2 * kSec);
   EXPECT_EQ(At(i).flightid, "ABC124");
