@@ -204,8 +204,7 @@ void MergeFlight(TrafficCore& core, Tflight& parsed, TDateTime now) {
   }
   Tflight& f = table.flights[static_cast<std::size_t>(i)];
   f.active = 1;
-  f.dropped = false;
-  f.released = false;
+  table.MarkLive(i);  // dropped and released := false
   f.updlog = true;
   if (known)
     UpdateKnownFlight(core, i, f);
