@@ -1,0 +1,20 @@
+#include "receiver/orlevo_placeholder.h"
+
+#include <QCloseEvent>
+
+#include "ui/qt_text.h"
+
+Tfoorlevo::Tfoorlevo(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("foorlevo");
+  resize(1006, 672);
+}
+
+void Tfoorlevo::SetOrlevoCaption(const std::string& programName, bool format16) {
+  format16_ = format16;
+  setWindowTitle(ToQString(programName + " - Orlevo - " + dataFolder_));
+}
+
+void Tfoorlevo::closeEvent(QCloseEvent* event) {
+  event->accept();
+  emit closed();
+}
