@@ -74,6 +74,10 @@ TForm1::TForm1(ReceiverWindowSetup setup, QWidget* parent)
   session_ = std::make_unique<ReceiverSession>(
       std::move(setup.device), setup.listenAddress,
       [this](const std::string& line) { AddLogLine(line); }, this);
+  flightTable_ = std::make_unique<FlightTable>(session_->sinks(), clock_);
+  frameEntry_ = std::make_unique<FrameEntry>(*flightTable_, list_, clock_);
+  frameEntry_->switches.avr = switches_.avr;
+  frameEntry_->onOffsetText = [this](const std::string& text) { setStatus(7, text); };
   buildControls();
   // The windows after the main window, in their order.
   form3_ = new TForm3(this);
@@ -87,6 +91,9 @@ TForm1::TForm1(ReceiverWindowSetup setup, QWidget* parent)
 
 TForm1::~TForm1() {
   qApp->removeEventFilter(this);
+  session_->stop();
+  frameEntry_.reset();
+  flightTable_.reset();
   session_.reset();
 }
 
@@ -163,7 +170,7 @@ void TForm1::buildControls() {
 }
 
 void TForm1::buildTuner(TunerId id, QWidget* box) {
-  TunerControls& t = tuners_[id];
+  TunerWidgets& t = tuners_[id];
   const bool a = id == kTunerA;
   auto* layout = new QVBoxLayout(box);
   t.header = NewControl<QLabel>(box, a ? "Label26" : "Label25",
@@ -235,7 +242,7 @@ void TForm1::connectHandlers() {
   }
   for (int i : {kTunerA, kTunerB}) {
     auto id = TunerId(i);
-    TunerControls& t = tuners_[id];
+    TunerWidgets& t = tuners_[id];
     connect(t.cbgain, &ComboBox::onChange, this, [this, id] { cbgainChange(id, true); });
     connect(t.tbgain, &QSlider::valueChanged, this, [this, id] {
       if (!settingControls_) tbgainChange(id, true);
@@ -264,7 +271,13 @@ void TForm1::connectHandlers() {
       session_->services().setUdpTarget(host, static_cast<std::uint16_t>(port));
     }
   });
-  connect(form2_, &TForm2::homeChanged, this, [this] { emit homeLocationChanged(homeLocation()); });
+  connect(form2_, &TForm2::homeChanged, this, [this] {
+    {
+      std::lock_guard lock(flightTable_->mutex());
+      flightTable_->home = homeLocation();
+    }
+    emit homeLocationChanged(homeLocation());
+  });
   connect(orlevo_, &Tfoorlevo::closed, this, [this] { sborlevo->setPushedDown(false); });
   connect(tray_, &ReceiverTray::clicked, this, &TForm1::restoreFromTray);
 }
@@ -340,7 +353,7 @@ void TForm1::applySettings() {
   orlevo_->move(s.orlevoLeft, s.orlevoTop);
   orlevo_->setDataFolder(s.lastdir);
   settingControls_ = false;
-  emit homeLocationChanged(homeLocation());
+  emit form2_->homeChanged();
 }
 
 void TForm1::collectSettings() {
@@ -450,7 +463,7 @@ void TForm1::applyStartOutcome(const StartOutcome& out) {
   settingControls_ = true;
   for (int i : {kTunerA, kTunerB}) {
     auto id = TunerId(i);
-    TunerControls& t = tuners_[id];
+    TunerWidgets& t = tuners_[id];
     const TunerOutcome& o = out.tuners[id];
     t.header->setText(ToQString(o.header));
     std::vector<std::string> entries;
@@ -633,7 +646,7 @@ void TForm1::setFrequency(TunerId id, std::uint32_t hz) {
 // ---- tuner controls ---------------------------------------------------------
 
 void TForm1::cbgainChange(TunerId id, bool byUser) {
-  TunerControls& t = tuners_[id];
+  TunerWidgets& t = tuners_[id];
   if (byUser && tuning_[id] != TuningState::Tuned) return;
   int index = t.cbgain->itemIndex();
   auto gain = ParseRealDot(t.cbgain->itemText(index).substr(0, t.cbgain->itemText(index).find(" dB")));
@@ -649,14 +662,14 @@ void TForm1::cbgainChange(TunerId id, bool byUser) {
 }
 
 void TForm1::tbgainChange(TunerId id, bool byUser) {
-  TunerControls& t = tuners_[id];
+  TunerWidgets& t = tuners_[id];
   if (byUser && tuning_[id] != TuningState::Tuned) return;
   t.cbgain->setItemIndex(t.tbgain->value() - 1);
   cbgainChange(id, byUser);
 }
 
 void TForm1::tuneragcClick(TunerId id, bool byUser) {
-  TunerControls& t = tuners_[id];
+  TunerWidgets& t = tuners_[id];
   if (byUser && tuning_[id] != TuningState::Tuned) return;
   bool down = t.tuneragc->pushedDown();
   ApplyTunerAgc(session_->device(), kPrefix[id], session_->tuner(id).handle, down,
@@ -699,7 +712,7 @@ void TForm1::modeacClick(TunerId id) {
 
 // ---- buttons ----------------------------------------------------------------
 
-static bool AnyModeAC(const std::array<TunerControls, 2>& t) {
+static bool AnyModeAC(const std::array<TunerWidgets, 2>& t) {
   return t[kTunerA].modeac->pushedDown() || t[kTunerB].modeac->pushedDown();
 }
 
@@ -749,8 +762,10 @@ void TForm1::toggleChange(CheckBox* toggle) {
   toggle->setStyleSheet(ToggleStyle(on));
   if (toggle == sctime) {
     listTimeStamps_ = on;
+    frameEntry_->switches.timeDisplay = on;
   } else if (toggle == scsync) {
     syncOffset_ = on;
+    frameEntry_->switches.offset = on;
     setStatus(7, on ? "Waiting for sync packets ..." : "");
   } else if (toggle == sclog) {
     if (on) {
@@ -772,12 +787,14 @@ void TForm1::changeEvent(QEvent* event) {
 
 void TForm1::minimiseToTray() {
   hide();
+  frameEntry_->switches.mainVisible = false;
   orlevo_->hide();
   tray_->add();
 }
 
 void TForm1::restoreFromTray() {
   showNormal();
+  frameEntry_->switches.mainVisible = true;
   if (sborlevo->pushedDown()) orlevo_->show();
   tray_->remove();
   raise();

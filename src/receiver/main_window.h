@@ -17,6 +17,8 @@
 #include "platform/clock.h"
 #include "receiver/command_line.h"
 #include "receiver/cpr.h"
+#include "receiver/flight_table.h"
+#include "receiver/frame_entry.h"
 #include "receiver/frequency_entry.h"
 #include "receiver/list_log.h"
 #include "receiver/receiver_settings.h"
@@ -55,7 +57,7 @@ struct ReceiverWindowSetup {
 enum class TuningState { Idle, Tuned, Failed };
 
 // One tuner's controls.
-struct TunerControls {
+struct TunerWidgets {
   QFrame* panel = nullptr;                // Panel1 / Panel2
   std::array<QLabel*, 7> digits{};        // Label1..7 / Label12..18
   QLabel* header = nullptr;               // Label26 / Label25
@@ -93,6 +95,10 @@ class TForm1 : public QWidget {
   // Ends the program after STOP or close (default: QCoreApplication::quit).
   void setQuit(std::function<void()> quit) { quit_ = std::move(quit); }
   ReceiverSession& session() { return *session_; }
+  // The aircraft table and the frame entry the demodulators hand frames to;
+  // their output goes to the session's services.
+  FlightTable& flightTable() { return *flightTable_; }
+  FrameEntry& frameEntry() { return *frameEntry_; }
   const ReceiverSwitches& switches() const { return switches_; }
   const ReceiverSettings& settings() const { return settings_; }
   std::filesystem::path settingsPath() const;
@@ -104,7 +110,7 @@ class TForm1 : public QWidget {
   TForm3* nagScreen() const { return form3_; }
   Tfoorlevo* orlevoWindow() const { return orlevo_; }
   ReceiverTray* tray() const { return tray_; }
-  const TunerControls& tunerControls(TunerId id) const { return tuners_[id]; }
+  const TunerWidgets& tunerControls(TunerId id) const { return tuners_[id]; }
   const FrequencyEntry& frequencyEntry() const { return entry_; }
   TuningState tuning(TunerId id) const { return tuning_[id]; }
 
@@ -176,9 +182,11 @@ class TForm1 : public QWidget {
   ReceiverSettings settings_;
   std::unique_ptr<ReceiverSession> session_;
   ReceiverList list_;
+  std::unique_ptr<FlightTable> flightTable_;
+  std::unique_ptr<FrameEntry> frameEntry_;
   std::size_t listShown_ = 0;
   FrequencyEntry entry_{1'090'000'000, 1'090'000'000};
-  std::array<TunerControls, 2> tuners_;
+  std::array<TunerWidgets, 2> tuners_;
   std::array<TuningState, 2> tuning_{TuningState::Idle, TuningState::Idle};
   std::array<double, 2> gain_{24.0, 24.0};
   std::array<std::uint32_t, 2> rate_{2'000'000, 2'000'000};
