@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "platform/text_helpers.h"
+#include "traffic/feed_numbers.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ std::string ZeroPad3(std::string_view text) {
 }
 
 std::string BankText(std::string_view field, int limit) {
-  const int n = StrToIntOr1(field);
+  const int n = ReadInt(field);
   if (n >= 2 && n <= limit) return std::to_string(n) + ">";
   if (n <= -2 && n >= -limit) return "<" + std::to_string(-n);
   return "=";
@@ -83,9 +84,9 @@ std::string AltitudeLabel(std::string_view alt, std::string_view qnh, std::strin
                           std::string_view ground) {
   if (TrimView(ground) != "0") return "G---";
   if (alt.empty() || qnh.empty() || ta.empty()) return {};
-  const int q = StrToIntOr1(qnh);
-  const int t = StrToIntOr1(ta);
-  int c = RoundEven(StrToFloatDot(alt) + 50.0);
+  const int q = ReadInt(qnh);
+  const int t = ReadInt(ta);
+  int c = RoundEven(ReadReal(alt) + 50.0);
   if (t < c) {
     if (c <= 100) return "F000";
     if (c < 1000) return "F00" + std::to_string(c / 100);
@@ -102,8 +103,8 @@ std::string AltitudeLabel(std::string_view alt, std::string_view qnh, std::strin
 std::string WindLabel(std::string_view heading, std::string_view track, std::string_view gs,
                       std::string_view tas) {
   if (tas.empty()) return {};
-  const int h = StrToIntOr1(heading), k = StrToIntOr1(track);
-  const int g = StrToIntOr1(gs), a = StrToIntOr1(tas);
+  const int h = ReadInt(heading), k = ReadInt(track);
+  const int g = ReadInt(gs), a = ReadInt(tas);
   if (std::abs(a - g) > 250) return {};
   int d = k - h;
   if (h > 300 && k < 60)

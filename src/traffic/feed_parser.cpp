@@ -1,9 +1,12 @@
 #include "traffic/feed_parser.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/text_helpers.h"
 #include "traffic/aircraft_labels.h"
+#include "traffic/feed_numbers.h"
 
 namespace {
 
@@ -21,9 +24,9 @@ std::string_view Trim(std::string_view s) {
 // An age in seconds from two fields: the first when set, then the second
 // when set and smaller. Neither set leaves the age as it was.
 void ReadAge(std::int32_t& age, std::string_view a, std::string_view b) {
-  if (!a.empty()) age = StrToIntOr1(a);
+  if (!a.empty()) age = ReadInt(a);
   if (!b.empty()) {
-    const int v = StrToIntOr1(b);
+    const int v = ReadInt(b);
     if (v < age) age = v;
   }
 }
@@ -55,10 +58,10 @@ void ReadPosition(const std::vector<std::string_view>& f, Tflight& r) {
   if (f[8].empty()) return;
   Copy(r.lattext, f[8], 12);
   r.nopos = false;
-  if (!f[64].empty()) r.posage = StrToIntOr1(f[64]);
+  if (!f[64].empty()) r.posage = ReadInt(f[64]);
   for (int k : {65, 67, 68}) {
     if (f[k].empty()) continue;
-    const int v = StrToIntOr1(f[k]);
+    const int v = ReadInt(f[k]);
     if (v < r.posage) r.posage = v;
   }
   if (!f[9].empty()) Copy(r.lontext, f[9], 13);
@@ -66,7 +69,7 @@ void ReadPosition(const std::vector<std::string_view>& f, Tflight& r) {
 
 void ReadVerticalRate(std::string_view field, Tflight& r) {
   Copy(r.vratetext, field, 6);
-  r.vratenum = r.vratetext.empty() ? 0.0 : StrToFloatDot(r.vratetext);
+  r.vratenum = r.vratetext.empty() ? 0.0 : ReadReal(r.vratetext);
   Copy(r.vrate, field, 4);
   if (r.vrate == "0" || r.vrate == "+0") r.vrate.clear();
   r.vratelog = r.vrate;
@@ -76,7 +79,7 @@ void ReadVerticalRate(std::string_view field, Tflight& r) {
 
 void ReadTrack(std::string_view field, Tflight& r) {
   Copy(r.tracktext, field, 5);
-  if (!r.tracktext.empty()) r.trackdeg = StrToFloatDot(r.tracktext);
+  if (!r.tracktext.empty()) r.trackdeg = ReadReal(r.tracktext);
   r.track = ZeroPad3(std::string_view(r.tracktext).substr(0, 3));
 }
 
@@ -131,12 +134,27 @@ void WindStep(bool hadBds60, const ParseOptions& o, Tflight& r) {
 }  // namespace
 
 void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
-  // A plain loop: lines are short and hold many fields, so a search call
-  // per field would cost more than the scan.
+  // Lines are short and hold many fields: look at eight characters at a
+  // time and mark the bytes that are ":" exactly, instead of one search call
+  // per field.
+  constexpr std::uint64_t kColons = 0x3A3A3A3A3A3A3A3Aull;
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
   const char* const begin = line.data();
   const std::size_t n = line.size();
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < n; ++i) {
+  std::size_t start = 0, i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, begin + i, 8);
+    const std::uint64_t x = word ^ kColons;  // a zero byte where a ":" stands
+    std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+    while (zero) {
+      const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(zero) / 8);
+      fields.emplace_back(begin + start, at - start);
+      start = at + 1;
+      zero &= zero - 1;
+    }
+  }
+  for (; i < n; ++i) {
     if (begin[i] != ':') continue;
     fields.emplace_back(begin + start, i - start);
     start = i + 1;
@@ -172,7 +190,7 @@ bool ParseAircraftLine(const std::vector<std::string_view>& f, Tflight& r, TDate
   if (f.size() < kFeedFieldCount) return false;
   Copy(r.hex, f[0], 6);
   r.hexdec = HexToDecimal(r.hex);
-  if (!f[82].empty()) r.seenlevel = StrToIntOr1(f[82]);
+  if (!f[82].empty()) r.seenlevel = ReadInt(f[82]);
   r.lastseen = now;
   Copy(r.category, f[1], 2);
   r.catsymbol.assign(CategorySymbol(r.category));
@@ -196,11 +214,11 @@ bool ParseAircraftLine(const std::vector<std::string_view>& f, Tflight& r, TDate
   if (!f[16].empty() && f[16] != "-25") Copy(r.gpsdiff, SignedText(f[16]), 6);
   ReadVerticalRate(f[20], r);
   Copy(r.gspeedtext, f[27], 6);
-  if (!r.gspeedtext.empty()) r.gspeedkt = StrToFloatDot(r.gspeedtext);
+  if (!r.gspeedtext.empty()) r.gspeedkt = ReadReal(r.gspeedtext);
   Copy(r.gspeed, r.gspeedtext, 4);
   ReadTrack(f[22], r);
   Copy(r.tas, f[26], 4);
-  if (!r.tas.empty() && StrToIntOr1(r.tas) > 70) {
+  if (!r.tas.empty() && ReadInt(r.tas) > 70) {
     r.tastime = now;
     r.windfresh = true;
   }

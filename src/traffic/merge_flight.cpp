@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "platform/text_helpers.h"
+#include "traffic/feed_numbers.h"
 
 namespace {
 
@@ -77,8 +78,8 @@ void SetLabel(Tflight& f, bool trimBeforeMark) {
 }
 
 void SetPosition(TrafficCore& core, int i, Tflight& f) {
-  f.lat = static_cast<float>(StrToFloatDot(f.lattext));
-  f.lon = static_cast<float>(StrToFloatDot(f.lontext));
+  f.lat = static_cast<float>(ReadReal(f.lattext));
+  f.lon = static_cast<float>(ReadReal(f.lontext));
   f.coslat = std::cos(f.lat * std::numbers::pi / 180.0);
   RadarHooks& radar = *core.hooks().radar;
   for (int tag = 1; tag <= 2; ++tag) {

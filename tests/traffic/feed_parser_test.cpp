@@ -38,6 +38,27 @@ TEST(SplitFields, KeepsEmptyFields) {
   EXPECT_EQ(f[3], "");
 }
 
+TEST(SplitFields, EveryColonAtEveryPosition) {
+  // Colons in every position of the eight-character steps, and bytes that
+  // differ from ":" in one bit only.
+  for (std::size_t len = 0; len < 40; ++len) {
+    for (std::size_t mask = 0; mask < 64; mask += 7) {
+      std::string line;
+      std::vector<std::string_view> want;
+      for (std::size_t k = 0; k < len; ++k) line += ((k * 5 + mask) % 3 == 0) ? ':' : (k % 2 ? ';' : '\xBA');
+      std::size_t start = 0;
+      for (std::size_t k = 0; k <= line.size(); ++k)
+        if (k == line.size() || line[k] == ':') {
+          want.push_back(std::string_view(line).substr(start, k - start));
+          start = k + 1;
+        }
+      std::vector<std::string_view> got;
+      SplitFields(line, got);
+      EXPECT_EQ(got, want) << line;
+    }
+  }
+}
+
 TEST(SplitLines, LineEndsOfAnyKind) {
   struct Case {
     const char* text;
