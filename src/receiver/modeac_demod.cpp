@@ -91,15 +91,23 @@ bool ModeACFraming(const std::uint16_t* m, int threshold, int& i) {
 
 bool ModeACFramingRelative(const std::uint16_t* m, int& threshold, int& i) {
   const int t3 = (m[i] + m[i + kF2]) / 3;
-  if (m[i] < m[i + 1]) ++i;
+  // Unlike the standard test, nothing gates the move here, so the sample
+  // before every F1 moves on to F1 and fails; keeping that move would step
+  // over F1. A failed test therefore leaves i where it was.
+  const int at = m[i] < m[i + 1] ? i + 1 : i;
+  // F1 must stand above the limit too: otherwise a quiet sample 42 before a
+  // strong F1 passes as a reply of its own, and the skip that follows jumps
+  // over the real one.
+  if (m[at] <= t3) return false;
   int largest = 0;
   for (int offset : kGapOffsets) {
-    const int v = m[i + offset];
+    const int v = m[at + offset];
     if (v >= t3) return false;
     largest = std::max(largest, v);
   }
-  if (!(m[i + kF2] > m[i + kF2 - 1] && m[i + kF2] > m[i + kF2 - 2])) return false;
+  if (!(m[at + kF2] > m[at + kF2 - 1] && m[at + kF2] > m[at + kF2 - 2])) return false;
   threshold = largest;
+  i = at;
   return true;
 }
 

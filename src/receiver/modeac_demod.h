@@ -47,9 +47,10 @@ int ModeACFlightLevel(int altitude);
 // F1 peaks one sample later, i moves on by one; then the 28 samples between
 // the pulse slots must be below the threshold. i stays moved on failure.
 bool ModeACFraming(const std::uint16_t* page, int threshold, int& i);
-// The relative variant: the gap samples must be below a third of F1 + F2 and
-// F2 must rise over the two samples before it. On success the threshold
-// becomes the largest gap sample.
+// The relative variant, against a third of F1 + F2 (from the unmoved i): F1
+// (after the move) must be above it and every gap sample below it, and F2
+// must rise over the two samples before it. On success i may have moved on
+// by one and the threshold becomes the largest gap sample; on failure i stays.
 bool ModeACFramingRelative(const std::uint16_t* page, int& threshold, int& i);
 
 // Receives each reported reply: the page index of F1, the code groups (0..7),
