@@ -29,8 +29,10 @@ const ZoneTable& Zones() {
 
 bool Finite(const CprResult& r) { return std::isfinite(r.lat) && std::isfinite(r.lon); }
 
-// zoneDegrees is 360 for airborne and 90 for surface positions.
-CprResult GlobalDecode(int evenlat, int oddlat, int evenlon, int oddlon, int F, double zoneDegrees) {
+// Airborne (zone 360): answers anywhere on the globe. Surface (zone 90): the
+// latitude and longitude are chosen next to the reference.
+CprResult GlobalDecode(int evenlat, int oddlat, int evenlon, int oddlon, int F, double zoneDegrees,
+                       const double* reflat = nullptr, const double* reflon = nullptr) {
   CprResult r;
   if (evenlat == 0 || evenlon == 0 || (oddlat == 0 && oddlon == 0)) return r;
   // A half of the pair that was withdrawn (-999) cannot take part.
@@ -40,6 +42,11 @@ CprResult GlobalDecode(int evenlat, int oddlat, int evenlon, int oddlon, int F, 
   double rlat1 = zoneDegrees / 59.0 * (FloorMod(59, j) + oddlat / kScale);
   if (rlat0 >= 270.0) rlat0 -= 360.0;
   if (rlat1 >= 270.0) rlat1 -= 360.0;
+  if (reflat && std::fabs((F == 0 ? rlat0 : rlat1) - 90.0 - *reflat) <
+                    std::fabs((F == 0 ? rlat0 : rlat1) - *reflat)) {
+    rlat0 -= 90.0;  // the southern twin is nearer
+    rlat1 -= 90.0;
+  }
   // A latitude beyond the poles means the pair does not belong together.
   if (rlat0 < -90.0 || rlat0 > 90.0 || rlat1 < -90.0 || rlat1 > 90.0) return r;
   const int nl = CprNL(std::fabs(rlat0));
@@ -54,6 +61,10 @@ CprResult GlobalDecode(int evenlat, int oddlat, int evenlon, int oddlon, int F, 
     const int n = std::max(nl - 1, 1);
     lat = rlat1;
     lon = zoneDegrees / n * (FloorMod(n, m) + oddlon / kScale);
+  }
+  if (reflon) {
+    lon += 90.0 * std::round((*reflon - lon) / 90.0);
+    if (lon <= -180.0) lon += 360.0;
   }
   if (lon > 180.0) lon -= 360.0;
   r = {true, lat, lon};
@@ -108,20 +119,9 @@ CprResult CprGlobalAirborne(int evenlat, int oddlat, int evenlon, int oddlon, in
   return GlobalDecode(evenlat, oddlat, evenlon, oddlon, F, 360.0);
 }
 
-CprResult CprGlobalSurface(int evenlat, int oddlat, int evenlon, int oddlon, int F) {
-  return GlobalDecode(evenlat, oddlat, evenlon, oddlon, F, 90.0);
-}
-
-CprResult ResolveSurface(CprResult quadrant, double reflat, double reflon) {
-  if (!quadrant.ok) return quadrant;
-  // The northern answer or its southern twin 90 degrees lower, whichever is nearer.
-  double lat = quadrant.lat;
-  if (std::fabs(lat - 90.0 - reflat) < std::fabs(lat - reflat)) lat -= 90.0;
-  // The longitude repeats every 90 degrees.
-  double lon = quadrant.lon + 90.0 * std::round((reflon - quadrant.lon) / 90.0);
-  if (lon > 180.0) lon -= 360.0;
-  if (lon <= -180.0) lon += 360.0;
-  return {true, lat, lon};
+CprResult CprGlobalSurface(int evenlat, int oddlat, int evenlon, int oddlon, int F, double reflat,
+                           double reflon) {
+  return GlobalDecode(evenlat, oddlat, evenlon, oddlon, F, 90.0, &reflat, &reflon);
 }
 
 CprResult CprLocalAirborne(int cprlat, int cprlon, int F, double reflat, double reflon) {
@@ -168,8 +168,7 @@ void SurfacePositionStep(TFlight& f, int F, const HomeLocation& home) {
   }
   CprResult r;
   if (f.sfcevenage > 0 && f.sfcoddage > 0) {
-    r = ResolveSurface(CprGlobalSurface(f.sfcevenlat, f.sfcoddlat, f.sfcevenlon, f.sfcoddlon, F),
-                       f.lat, f.lon);
+    r = CprGlobalSurface(f.sfcevenlat, f.sfcoddlat, f.sfcevenlon, f.sfcoddlon, F, f.lat, f.lon);
   }
   if (!r.ok) r = CprLocalSurface(cprlat, cprlon, F, f.lat, f.lon);
   TakePosition(f, r);

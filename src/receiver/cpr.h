@@ -27,10 +27,10 @@ double FloorMod(double a, double b);
 
 // F is the format bit of the frame just decoded (0 even, 1 odd).
 CprResult CprGlobalAirborne(int evenlat, int oddlat, int evenlon, int oddlon, int F);
-// The surface form answers in the quadrant nearest the origin (latitude and
-// longitude 0..90); ResolveSurface moves such an answer next to a reference.
-CprResult CprGlobalSurface(int evenlat, int oddlat, int evenlon, int oddlon, int F);
-CprResult ResolveSurface(CprResult quadrant, double reflat, double reflon);
+// A surface pair fixes the position only up to a multiple of 90 degrees: the
+// answer is the one nearest the reference position.
+CprResult CprGlobalSurface(int evenlat, int oddlat, int evenlon, int oddlon, int F, double reflat,
+                           double reflon);
 CprResult CprLocalAirborne(int cprlat, int cprlon, int F, double reflat, double reflon);
 CprResult CprLocalSurface(int cprlat, int cprlon, int F, double reflat, double reflon);
 

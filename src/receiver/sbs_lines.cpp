@@ -72,7 +72,8 @@ std::string MsgLine(int type, const TFlight& f, std::string_view dateTime) {
            SbsMarkFlag(f.emergmark) + "," + SbsMarkFlag(f.spimark) + "," + ground;
       break;
     case 7:
-      s += ",," + IntOrEmpty(f.altitude) + ",,,,,,,,," + ground;
+      // On-ground is field 22 as in every other line.
+      s += ",," + IntOrEmpty(f.altitude) + ",,,,,,,,,," + ground;
       break;
     case 8:
       s += ",,,,,,,,,,,," + ground;
