@@ -179,7 +179,9 @@ void ReceiverSession::closeDevices() {
 }
 
 void ReceiverSession::bufferReady(TunerId id) {
-  if (started_) timers_[id].start();
+  // A running timer is left alone: restarting it on every notice would keep
+  // it from ever firing while buffers come faster than its interval.
+  if (started_ && !timers_[id].isActive()) timers_[id].start();
 }
 
 void ReceiverSession::decoderTick(TunerId id) {

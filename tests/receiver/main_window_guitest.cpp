@@ -1,0 +1,252 @@
+#include "receiver/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTcpSocket>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/dialogs.h"
+#include "platform/ini_file.h"
+#include "receiver/config_dialog.h"
+#include "receiver/nag_screen.h"
+#include "receiver/sdr_device_control.h"
+#include "start_stop_test_helpers.h"
+#include "ui/combo_box.h"
+#include "ui/speed_button.h"
+
+namespace {
+
+using namespace start_stop_test;
+namespace fs = std::filesystem;
+
+class MainWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "pellwin_window_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    base_ = FreePortBase();
+    ASSERT_NE(base_, 0u);
+  }
+  void TearDown() override {
+    window_.reset();
+    fs::remove_all(folder_);
+  }
+
+  void make(std::vector<std::string> args, ReplayOptions replay = ReplayOf()) {
+    ReceiverWindowSetup setup;
+    setup.dialogs = &dialogs_;
+    setup.clock = &clock_;
+    setup.programFolder = folder_;
+    setup.args = std::move(args);
+    setup.commandLine = "\"/opt/pellwin\"";
+    for (const auto& a : setup.args) setup.commandLine += " " + a;
+    setup.device = std::make_unique<ReplayDevice>(std::move(replay));
+    setup.listenAddress = QHostAddress::LocalHost;
+    window_ = std::make_unique<TForm1>(std::move(setup));
+    window_->setQuit([this] { ++quits_; });
+    window_->session().setLibraryCheck([](const char*) { return true; });
+    window_->InitForm();
+  }
+  std::string portbase() const { return "-portbase=" + std::to_string(base_); }
+  std::string display(TunerId id) const {
+    std::string text;
+    for (QLabel* l : window_->tunerControls(id).digits) text += l->text().toStdString();
+    return text;
+  }
+  bool logged(const std::string& line) const { return Contains(window_->listLines(), line); }
+  void typeKeys(const std::string& keys) {
+    for (char c : keys) window_->FormKeyPress(c);
+  }
+  void start() {
+    window_->BitBtn1Click(false);
+    ASSERT_TRUE(window_->started());
+  }
+
+  fs::path folder_;
+  std::uint32_t base_ = 0;
+  ScriptedDialogs dialogs_;
+  FakeClock clock_{UtcTimePoint(2026, 12, 17, 4, 0, 0)};
+  std::unique_ptr<TForm1> window_;
+  int quits_ = 0;
+};
+
+TEST_F(MainWindow, FirstStartShowsDefaultsCountsTheRunAndListsTheHeader) {
+  make({"-nonag", portbase()});
+  EXPECT_EQ(display(kTunerA), "1090000");
+  EXPECT_EQ(display(kTunerB), "1090000");
+  EXPECT_EQ(IniFile(window_->settingsPath()).readInteger("run", "count", 0), 1);
+  EXPECT_FALSE(window_->nagScreen()->isVisible());
+  auto lines = window_->listLines();
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[0], std::string(40, '='));
+  EXPECT_EQ(lines[1].rfind("pellwin V ", 0), 0u);
+  EXPECT_EQ(lines[3], "Command line: -nonag " + portbase());
+  EXPECT_EQ(lines[4], "");
+  EXPECT_FALSE(window_->tunerControls(kTunerA).cbgain->isEnabled());
+  EXPECT_FALSE(window_->BitBtn4->isEnabled());
+}
+
+TEST_F(MainWindow, InstructionsScreenUnlessNonagOrDontShowAgain) {
+  make({portbase()});
+  EXPECT_TRUE(window_->nagScreen()->isVisible());
+  EXPECT_FALSE(window_->nagScreen()->CheckBox1->isVisibleTo(window_->nagScreen()));
+  window_.reset();
+
+  {
+    std::ofstream out(folder_ / "pellwin.ini");
+    out << "[run]\ncount=5\nagain=1\n";
+  }
+  make({portbase()});
+  EXPECT_FALSE(window_->nagScreen()->isVisible());
+  EXPECT_TRUE(window_->nagScreen()->CheckBox1->isVisibleTo(window_->nagScreen()));
+}
+
+TEST_F(MainWindow, StartFillsTheControlsAndCloseSavesTheSettings) {
+  {
+    std::ofstream out(folder_ / "pellwin.ini");
+    out << "[sdr]\nfreqB=1089000000\ngain1=49.6\ntuneragc1=0\n";
+  }
+  make({"-nonag", portbase()});
+  EXPECT_EQ(display(kTunerB), "1089000");
+  start();
+  EXPECT_EQ(window_->ColorButton1->text(), "STOP");
+  EXPECT_EQ(window_->statusText(3), "TCP Port: " + std::to_string(base_ + 1));
+  const TunerWidgets& b = window_->tunerControls(kTunerB);
+  EXPECT_EQ(b.cbgain->count(), 29);
+  EXPECT_EQ(b.cbgain->itemText(b.cbgain->itemIndex()), "49.6 dB");
+  EXPECT_TRUE(b.cbgain->isEnabled());  // tuner AGC is off for B
+  EXPECT_FALSE(window_->tunerControls(kTunerA).cbgain->isEnabled());
+  EXPECT_TRUE(window_->BitBtn4->isEnabled());
+  EXPECT_EQ(window_->tuning(kTunerB), TuningState::Tuned);
+  EXPECT_TRUE(logged("B: Freq set: \"1089000000 Hz\""));
+  EXPECT_TRUE(logged("Started ..."));
+
+  window_->close();
+  EXPECT_EQ(quits_, 1);
+  EXPECT_FALSE(window_->session().readerRunning(kTunerA));
+  EXPECT_FALSE(window_->session().readerRunning(kTunerB));
+  IniFile ini(window_->settingsPath());
+  EXPECT_EQ(ini.readInteger("sdr", "freqB", 0), 1'089'000'000);
+  EXPECT_EQ(ini.readString("sdr", "gain"), "22.9");  // adjusted to the middle entry
+  EXPECT_EQ(ini.readString("sdr", "gain1"), "49.6");
+  EXPECT_FALSE(ini.readBool("sdr", "tuneragc1", true));
+  EXPECT_EQ(ini.readInteger("run", "count", 0), 1);
+}
+
+TEST_F(MainWindow, AUserClickIsIgnoredWithRunAndStartFailsOnOneDevice) {
+  make({"-nonag", "-run", portbase()});
+  window_->BitBtn1Click(true);
+  EXPECT_FALSE(logged("Started..."));
+  window_.reset();
+
+  make({"-nonag", portbase()}, ReplayOf(1));
+  window_->BitBtn1Click(true);
+  EXPECT_TRUE(logged("ABORT: needs exactly 2 RTLSDR devices connected."));
+  EXPECT_EQ(window_->ColorButton1->text(), "START");
+  EXPECT_FALSE(window_->started());
+}
+
+TEST_F(MainWindow, KeyboardFrequencyEntryOnlyAfterStart) {
+  make({"-nonag", portbase()});
+  EXPECT_FALSE(window_->FormKeyPress('A'));
+  start();
+  typeKeys("A1090\r");
+  EXPECT_TRUE(logged("A: Freq set: \"1090000 Hz\""));
+  EXPECT_EQ(window_->frequencyEntry().stored(EditedTuner::A), 1'090'000u);
+  EXPECT_EQ(display(kTunerA), "   1090");
+  typeKeys("B1090000");
+  EXPECT_EQ(window_->frequencyEntry().stored(EditedTuner::B), 1'090'000'000u);
+  window_->close();
+  EXPECT_EQ(IniFile(window_->settingsPath()).readInteger("sdr", "freqA", 0), 1'090'000);
+}
+
+TEST_F(MainWindow, FailedTuningTurnsThePanelOrange) {
+  ReplayOptions o = ReplayOf();
+  o.minFreqHz = 1'000'000'000;
+  make({"-nonag", portbase()}, o);
+  start();
+  EXPECT_EQ(window_->tuning(kTunerA), TuningState::Tuned);
+  typeKeys("A1090\r");
+  EXPECT_EQ(window_->tuning(kTunerA), TuningState::Failed);
+  EXPECT_TRUE(logged("A: Cannot set freq:-1"));
+}
+
+TEST_F(MainWindow, StopAsksWithExitdialog) {
+  make({"-nonag", "-exitdialog", portbase()});
+  start();
+  dialogs_.answerMessage(DialogButton::No);
+  window_->BitBtn1Click(true);
+  EXPECT_EQ(quits_, 0);
+  EXPECT_TRUE(window_->session().readerRunning(kTunerA));
+  dialogs_.answerMessage(DialogButton::Yes);
+  window_->BitBtn1Click(true);
+  EXPECT_EQ(quits_, 1);
+  EXPECT_FALSE(window_->session().readerRunning(kTunerA));
+  EXPECT_EQ(dialogs_.calls().back().message.text, "Are you sure to exit?");
+  window_->close();  // the close after STOP runs nothing again
+  EXPECT_EQ(quits_, 1);
+}
+
+TEST_F(MainWindow, ConfigDialogReadsTheHomeLocation) {
+  make({"-nonag", portbase()});
+  window_->sbudpout->setPushedDown(true);
+  window_->sbudp->click();
+  EXPECT_FALSE(window_->sbudpout->pushedDown());
+  EXPECT_FALSE(window_->session().services().sendUdp());
+  TForm2* config = window_->configDialog();
+  ASSERT_TRUE(config->isVisible());
+
+  config->ednorth->setText("N 51");
+  config->edeast->setText("E7 2.5");
+  dialogs_.answerMessage(DialogButton::Ok);
+  config->Button1->click();
+  EXPECT_EQ(dialogs_.calls().back().message.text, "Conversion error for home location");
+  EXPECT_TRUE(config->isVisible());
+  EXPECT_EQ(window_->homeLocation().lat, 0.0);
+
+  config->ednorth->setText("S0 30");
+  config->Edit2->setText("x");
+  dialogs_.answerMessage(DialogButton::Ok);
+  config->Button1->click();
+  EXPECT_EQ(dialogs_.calls().back().message.text, "Conversion error for port");
+  EXPECT_FALSE(config->isVisible());
+  EXPECT_DOUBLE_EQ(window_->homeLocation().lat, -0.5);
+  EXPECT_DOUBLE_EQ(window_->homeLocation().lon, 7 + 2.5 / 60);
+  EXPECT_DOUBLE_EQ(window_->flightTable().home.lat, -0.5);
+}
+
+TEST_F(MainWindow, FramesReachTheLoopbackClients) {
+  make({"-nonag", portbase()});
+  start();
+  QTcpSocket raw, sbs;
+  QByteArray rawBytes, sbsBytes;
+  QObject::connect(&raw, &QTcpSocket::readyRead, [&] { rawBytes += raw.readAll(); });
+  QObject::connect(&sbs, &QTcpSocket::readyRead, [&] { sbsBytes += sbs.readAll(); });
+  raw.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(base_ + 1));
+  sbs.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(base_ + 4));
+  ASSERT_TRUE(WaitUntil([&] {
+    return window_->session().services().hasRawClient() &&
+           window_->session().services().anySbsClient();
+  }));
+
+  // Identification squitter of 4840D6 ("KLM1023").
+  const std::uint8_t frame[14] = {0x8D, 0x48, 0x40, 0xD6, 0x20, 0x2C, 0xC3,
+                                  0x71, 0xC3, 0x2C, 0xE0, 0x57, 0x60, 0x98};
+  window_->frameEntry().BeginBuffer(Tuner::A);
+  EXPECT_EQ(window_->frameEntry().ModeSFrame(Tuner::A, frame, 1000, 80), FrameFate::Output);
+  ASSERT_TRUE(WaitUntil([&] { return rawBytes.size() >= 23 && sbsBytes.contains("\r\n"); }));
+  EXPECT_EQ(static_cast<std::uint8_t>(rawBytes[0]), 0x1A);
+  EXPECT_EQ(rawBytes[1], '3');
+  EXPECT_TRUE(rawBytes.contains(QByteArray::fromHex("8D4840D6202CC371C32CE0576098")));
+  EXPECT_TRUE(sbsBytes.startsWith("AIR,")) << sbsBytes.toStdString();
+  EXPECT_TRUE(sbsBytes.contains("4840D6")) << sbsBytes.toStdString();
+}
+
+}  // namespace
