@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -245,6 +247,60 @@ TEST(ModeSDecoderRun, FrequencyAndModeGates) {
     EXPECT_EQ(h.sinks.frames.size(), r.frames) << r.name;
     EXPECT_EQ(h.entry.times().bufferCount(Tuner::A), 1u) << r.name;  // every run counts its buffer
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::uint8_t> ReadRecording() {
+  const std::string path = std::string(SUITE_SOURCE_DIR) + "/tests/fixtures/samples/modes1.bin";
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::vector<std::uint8_t> bytes;
+  if (f == nullptr) return bytes;
+  std::uint8_t block[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, f)) > 0) bytes.insert(bytes.end(), block, block + got);
+  std::fclose(f);
+  return bytes;
+}
+
+std::uint32_t Syndrome(const std::vector<std::uint8_t>& frame) {
+  const int dataBits = 8 * (static_cast<int>(frame.size()) - 3);
+  const std::uint32_t field =
+      (std::uint32_t{frame[frame.size() - 3]} << 16) | (std::uint32_t{frame[frame.size() - 2]} << 8) | frame.back();
+  return SynthParity(frame.data(), dataBits) ^ field;
+}
+
+// The real recording, at the start of a buffer of silence: every frame that
+// leaves the receiver passes its parity check.
+TEST(ModeSDecoderRun, RealRecordingYieldsFramesWithValidParity) {
+  std::vector<std::uint8_t> iq = ReadRecording();
+  ASSERT_EQ(iq.size(), 713'736u);
+  iq.resize(2 * static_cast<std::size_t>(kN), 128);
+  DemodHarness h;
+  h.Run(iq, DemodHarness::ModeS());
+  // Squitters and all-calls carry their address in clear; the other replies
+  // in the parity field, so theirs must be an address seen in clear.
+  int squitters = 0;
+  std::set<std::uint32_t> addresses;
+  std::vector<std::uint32_t> parityAddresses;
+  for (const auto& raw : h.sinks.frames) {
+    const BeastPayload p = ParseBeast(raw);
+    ASSERT_TRUE(p.bytes.size() == 7 || p.bytes.size() == 14);
+    const int df = p.bytes[0] >> 3;
+    const std::uint32_t syndrome = Syndrome(p.bytes);
+    if (df == 17 || df == 18 || df == 11) {
+      EXPECT_LT(syndrome, df == 11 ? 0x80u : 1u) << "DF" << df;
+      addresses.insert((std::uint32_t{p.bytes[1]} << 16) | (std::uint32_t{p.bytes[2]} << 8) | p.bytes[3]);
+      squitters += df == 11 ? 0 : 1;
+    } else {
+      parityAddresses.push_back(syndrome);
+    }
+  }
+  EXPECT_GE(squitters, 120);  // 123 in the recording
+  EXPECT_FALSE(parityAddresses.empty());
+  for (std::uint32_t a : parityAddresses) EXPECT_EQ(addresses.count(a), 1u) << std::hex << a;
 }
 
 }  // namespace
