@@ -91,7 +91,7 @@ struct Receiver {
     controls.modeS = true;
     controls.at1090MHz = true;
   }
-  void RunPage(const std::vector<std::uint8_t>& iq, int page) { demod.Run(iq.data() + page * kPageBytes, controls); }
+  void RunPage(const std::vector<std::uint8_t>& iq, int page) { demod.Run(iq.data() + page * kPageBytes, kPageBytes, controls); }
 };
 
 double CpuSeconds() {

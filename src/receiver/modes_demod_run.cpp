@@ -3,12 +3,13 @@
 TunerDemodulator::TunerDemodulator(Tuner tuner, FrameEntry& entry, ModeACTables& tables, int pageSamples)
     : tuner_(tuner), entry_(entry), tables_(tables), page_(pageSamples) {}
 
-void TunerDemodulator::Run(const std::uint8_t* iq, const TunerControls& controls) {
+void TunerDemodulator::Run(const std::uint8_t* iq, std::size_t length, const TunerControls& controls) {
+  const int n = page_.size();
+  if (iq == nullptr || length < 2 * static_cast<std::size_t>(n)) return;
   // The buffer counts for the time stamps even when no search runs.
   entry_.BeginBuffer(tuner_);
   if (!controls.modeS && !controls.modeAC) return;
 
-  const int n = page_.size();
   ComputeMagnitudes(iq, n, page_.data());
   if (onPage) onPage(page_.data(), n);
 

@@ -29,8 +29,9 @@ class TunerDemodulator : private ModeSHandler, private ModeACHandler {
   // The entry and the tables are shared by both tuners and must outlive this.
   TunerDemodulator(Tuner tuner, FrameEntry& entry, ModeACTables& tables, int pageSamples = kPageSamples);
 
-  // One decoder run over pageSamples I/Q pairs (2 bytes each, I first).
-  void Run(const std::uint8_t* iq, const TunerControls& controls);
+  // One decoder run over the first pageSamples I/Q pairs (2 bytes each, I
+  // first) of a capture buffer of length bytes; a shorter buffer is ignored.
+  void Run(const std::uint8_t* iq, std::size_t length, const TunerControls& controls);
 
   // The signal explorer's live feed: called with the unclipped page of each
   // run while set (the window sets it while it is shown with "Live" down).

@@ -66,6 +66,8 @@ struct CodeRow {
   int flightLevel;  // kNoFlightLevel when the code is no valid altitude
 };
 
+void PrintTo(const CodeRow& row, std::ostream* os) { *os << row.code; }
+
 class ModeACCode : public testing::TestWithParam<CodeRow> {};
 
 // Each code reported from its second reply on, with its flight level.

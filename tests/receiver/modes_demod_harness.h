@@ -59,8 +59,7 @@ struct DemodHarness {
   }
 
   void Run(const std::vector<std::uint8_t>& iq, TunerControls controls) {
-    ASSERT_GE(iq.size(), 2u * static_cast<std::size_t>(demod.page().size()));
-    demod.Run(iq.data(), controls);
+    demod.Run(iq.data(), iq.size(), controls);
   }
 
   static TunerControls ModeS() {

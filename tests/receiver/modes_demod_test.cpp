@@ -55,6 +55,8 @@ struct PlacedFrame {
   int expectLevel;
 };
 
+void PrintTo(const PlacedFrame& row, std::ostream* os) { *os << row.name; }
+
 class CleanFrame : public testing::TestWithParam<PlacedFrame> {};
 
 // Every frame of a clean buffer is sliced as it was sent, at its place and level.
@@ -247,6 +249,14 @@ TEST(ModeSDecoderRun, FrequencyAndModeGates) {
     EXPECT_EQ(h.sinks.frames.size(), r.frames) << r.name;
     EXPECT_EQ(h.entry.times().bufferCount(Tuner::A), 1u) << r.name;  // every run counts its buffer
   }
+}
+
+TEST(ModeSDecoderRun, BufferShorterThanAPageIsIgnored) {
+  DemodHarness h;
+  std::vector<std::uint8_t> iq(2 * static_cast<std::size_t>(kN) - 2, 128);
+  h.Run(iq, DemodHarness::ModeS());
+  EXPECT_EQ(h.entry.times().bufferCount(Tuner::A), 0u);
+  EXPECT_EQ(h.demod.noise().count, 0u);
 }
 
 }  // namespace
