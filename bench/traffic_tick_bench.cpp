@@ -2,7 +2,10 @@
 // and one whole feed tick (poll, parse, merge, ageing; no drawing).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/clock.h"
@@ -96,9 +99,24 @@ void ParseMergeKnown(benchmark::State& state) {
 }
 BENCHMARK(ParseMergeKnown)->Unit(benchmark::kMillisecond);
 
+// A program folder with an airline route file of every flight of the reply.
+struct RouteFolder {
+  RouteFolder() {
+    std::filesystem::create_directories(path / "skarnel-routes");
+    std::ofstream rte(path / "skarnel-routes" / "DLH.rte", std::ios::binary);
+    rte << "[routes]\r\n";
+    for (int k = 0; k < kAircraft; ++k) rte << 100 + k << "=FRA-HAM\r\n";
+  }
+  ~RouteFolder() { std::filesystem::remove_all(path); }
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("traffic-bench-" + std::to_string(::getpid()));
+};
+
+// Every aircraft new: allocation, country, route look-up, label.
 void ParseMergeNew(benchmark::State& state) {
+  RouteFolder folder;
   FakeClock clock{UtcTimePoint(2026, 12, 16, 10)};
-  TrafficCore core{clock, std::filesystem::temp_directory_path() / "traffic-bench-none"};
+  TrafficCore core{clock, folder.path};
   core.countries.LoadCountriesFromText(kCountries);
   const std::string reply = Reply();
   AircraftListReader reader;

@@ -77,12 +77,27 @@ RouteBook::RouteBook(std::filesystem::path programFolder, const Clock& clock)
 
 void RouteBook::setHomeAirport(std::string_view airport) { home_ = UpperAscii(Trim(airport)); }
 
+const IniFile* RouteBook::CachedFile(const std::filesystem::path& file) const {
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (ec || !std::filesystem::is_regular_file(status)) {
+    cache_.erase(file);
+    return nullptr;
+  }
+  const auto time = std::filesystem::last_write_time(file, ec);
+  const auto size = std::filesystem::file_size(file, ec);
+  auto it = cache_.find(file);
+  if (it == cache_.end() || it->second.time != time || it->second.size != size) {
+    CachedIni fresh{time, size, IniFile(file)};
+    it = cache_.insert_or_assign(file, std::move(fresh)).first;
+  }
+  return &it->second.ini;
+}
+
 std::string RouteBook::ReadRouteValue(const std::filesystem::path& file,
                                       const std::string& key) const {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return {};
-  IniFile ini(file);
-  return ini.readString("routes", key);
+  const IniFile* ini = CachedFile(file);
+  return ini ? ini->readString("routes", key) : std::string();
 }
 
 std::string RouteBook::LookupRoute(const std::string& callsign, Tflight& entry) const {
@@ -142,10 +157,9 @@ void RouteBook::MarkConsole(const std::string& r, Tflight& e) const {
 }
 
 std::string RouteBook::LookupGwiRoute(const std::string& number) const {
-  const auto file = folder_ / "gwi.txt";
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return {};
-  IniFile ini(file);
+  const IniFile* gwi = CachedFile(folder_ / "gwi.txt");
+  if (!gwi) return {};
+  const IniFile& ini = *gwi;
   const std::string section = "GWI" + number;
   std::vector<Tgwiflt> lines;
   for (int k = 0; k < kMaxGwiLines; ++k) {
@@ -168,9 +182,11 @@ bool RouteBook::AddUserRoute(const std::string& flightId, const std::string& air
   if (flightId.size() < 4 || flightId.front() == '&') return false;
   if (BreaksIniKey(flightId) || BreaksIniValue(airport)) return false;
   const std::string route = departure ? airport + "-" : "-" + airport;
-  IniFile ini(folder_ / "console.rte2");
+  const auto file = folder_ / "console.rte2";
+  IniFile ini(file);
   ini.writeString("routes", UpperAscii(flightId), route);
   ini.save();
+  cache_.erase(file);
   entry.route = route.substr(0, kRouteCapacity);
   return true;
 }
@@ -182,6 +198,7 @@ void RouteBook::DeleteUserRoute(const std::string& flightId, Tflight& entry) {
     IniFile ini(file);
     ini.deleteKey("routes", UpperAscii(flightId));
     ini.save();
+    cache_.erase(file);
   }
   entry.route.clear();
 }

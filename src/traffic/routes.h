@@ -5,9 +5,11 @@
 // A route that touches the home airport marks the flight as arrival or
 // departure and gives it the console's time texts.
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/ini_file.h"
 #include "traffic/flight_table.h"
 
 class RouteBook {
@@ -35,9 +37,20 @@ class RouteBook {
 
  private:
   std::string ReadRouteValue(const std::filesystem::path& file, const std::string& key) const;
+  // The file as last read; read again when its time or size changed, so a
+  // look-up costs one status call while the files stay as they are. Null
+  // when the file does not exist.
+  const IniFile* CachedFile(const std::filesystem::path& file) const;
   void MarkConsole(const std::string& route, Tflight& entry) const;
+
+  struct CachedIni {
+    std::filesystem::file_time_type time;
+    std::uintmax_t size = 0;
+    IniFile ini;
+  };
 
   std::filesystem::path folder_;
   const Clock& clock_;
   std::string home_ = "HAM";
+  mutable std::map<std::filesystem::path, CachedIni> cache_;
 };

@@ -94,6 +94,19 @@ TEST_F(RoutesTest, UserRoutesAreStoredAndDeleted) {
   EXPECT_FALSE(IniFile(routes_ / "console.rte2").hasKey("routes", "ABC123"));
 }
 
+TEST_F(RoutesTest, ChangedFilesAreReadAgain) {
+  Write("ABC.rte", "[routes]\r\n123=FRA-HAM\r\n");
+  Write("console.rte2", "[routes]\r\nXYZ9=OSL-ARN\r\n");
+  EXPECT_EQ(book.LookupRoute("ABC123", entry), "FRA-HAM");
+  EXPECT_EQ(book.LookupRoute("XYZ9", entry), "OSL-ARN");
+  Write("ABC.rte", "[routes]\r\n123=MUC-HAM-X\r\n");
+  EXPECT_EQ(book.LookupRoute("ABC123", entry), "MUC-HAM-X");
+  ASSERT_TRUE(book.AddUserRoute("XYZ9", "HAM", false, entry));
+  EXPECT_EQ(book.LookupRoute("XYZ9", entry), "-HAM");
+  fs::remove(routes_ / "ABC.rte");
+  EXPECT_EQ(book.LookupRoute("ABC123", entry), "");
+}
+
 TEST_F(RoutesTest, UserRouteKeysThatWouldBreakTheFileAreRefused) {
   const char* bad[] = {"AB1", "&EI-ABC", "AB=C1", "[ABC1", "ABC1]", "AB;C1", "ABC\r\n1", "ABC1\n"};
   for (const char* id : bad) {
