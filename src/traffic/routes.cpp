@@ -51,22 +51,22 @@ struct Tgwiflt {
 
 // "from;to;m1;...;m7;route"
 Tgwiflt ParseGwiLine(std::string_view line) {
-  std::vector<std::string_view> pieces;
+  std::vector<std::string_view> parts;
   std::size_t start = 0;
   for (;;) {
     const auto semi = line.find(';', start);
-    pieces.push_back(line.substr(start, semi == std::string_view::npos ? semi : semi - start));
+    parts.push_back(line.substr(start, semi == std::string_view::npos ? semi : semi - start));
     if (semi == std::string_view::npos) break;
     start = semi + 1;
   }
   Tgwiflt g;
-  g.from = static_cast<std::uint16_t>(StrToIntOr1(pieces[0]));
-  g.to = static_cast<std::uint16_t>(pieces.size() > 1 ? StrToIntOr1(pieces[1]) : 1);
+  g.from = static_cast<std::uint16_t>(StrToIntOr1(parts[0]));
+  g.to = static_cast<std::uint16_t>(parts.size() > 1 ? StrToIntOr1(parts[1]) : 1);
   for (std::size_t d = 0; d < 7; ++d) {
     const std::size_t k = d + 2;
-    g.days[d] = (k < pieces.size() && !pieces[k].empty()) ? pieces[k].front() : ' ';
+    g.days[d] = (k < parts.size() && !parts[k].empty()) ? parts[k].front() : ' ';
   }
-  if (pieces.size() > 9) g.route.assign(pieces[9]);
+  if (parts.size() > 9) g.route.assign(parts[9]);
   return g;
 }
 
