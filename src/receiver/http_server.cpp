@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 
 #include "receiver/http_pages_deflate.h"
@@ -98,16 +100,21 @@ bool ReceiverHttpServer::open(const std::string& host, std::uint16_t port, std::
   server->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
     res.status = 500;  // no details of the failure go to the client
   });
-  server->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+  // Every GET is answered here, before the library's routing: its routes are
+  // regular expressions, which neither match a path holding a line break nor
+  // are cheap on long paths. Other methods fall through to its 404.
+  server->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    if (req.method != "GET" && req.method != "HEAD") return httplib::Server::HandlerResponse::Unhandled;
     const bool deflate = req.has_param("gzip") && req.get_param_value("gzip") == "1";
     std::string body, type;
     bool failed = false;
     answer(req.path, deflate, body, type, failed);
     if (failed) {
       res.status = 500;
-      return;
+    } else {
+      SetExactBody(res, std::move(body), type);
     }
-    SetExactBody(res, std::move(body), type);
+    return httplib::Server::HandlerResponse::Handled;
   });
 
   int bound = port;
@@ -123,7 +130,14 @@ bool ReceiverHttpServer::open(const std::string& host, std::uint16_t port, std::
   }
   server_ = std::move(server);
   port_ = static_cast<std::uint16_t>(bound);
-  thread_ = std::thread([srv = server_.get()] { srv->listen_after_bind(); });
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  thread_ = std::thread([srv = server_.get(), ended] {
+    srv->listen_after_bind();
+    ended->store(true);
+  });
+  // A stop() that comes before the loop runs would be lost and close() would
+  // wait for ever: return only once the loop is running (or has given up).
+  while (!server_->is_running() && !ended->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
 }
 
