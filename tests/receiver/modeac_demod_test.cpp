@@ -189,18 +189,24 @@ TEST(BuildModeCTable, FlightLevels) {
 
 // Through the decoder run and the frame entry: the Beast frame of a reply.
 TEST(ModeACDecoderRun, ReplyLeavesAsBeastFrame) {
-  IqSynth synth(kN);
-  for (std::size_t k = 0; k < synth.pairs(); ++k) synth.SetPulse(k, 1);  // noise 2, threshold 3
-  Place(synth, "1200", 2000, 44);
-  Place(synth, "1200", 9000, 44);
-  DemodHarness h;
-  h.Run(synth.Bytes(), DemodHarness::ModeAC());
-  ASSERT_EQ(h.sinks.frames.size(), 1u);
-  EXPECT_EQ(h.sinks.frames[0],
-            (std::vector<std::uint8_t>{0x1A, 0x31, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 45, 0x12, 0x00}));
-  // The run's noise and its threshold both go into the statistics.
-  EXPECT_EQ(h.demod.noise().count, 2u);
-  EXPECT_EQ(h.demod.noise().total, 2u + 3u);
+  struct Row {
+    int pulse;  // on a background of 1
+    std::uint8_t levelByte;
+  } rows[] = {{44, 45}, {25, 27}};  // a level of 26 would read as the frame marker
+  for (const Row& r : rows) {
+    IqSynth synth(kN);
+    for (std::size_t k = 0; k < synth.pairs(); ++k) synth.SetPulse(k, 1);  // noise 2, threshold 3
+    Place(synth, "1200", 2000, r.pulse);
+    Place(synth, "1200", 9000, r.pulse);
+    DemodHarness h;
+    h.Run(synth.Bytes(), DemodHarness::ModeAC());
+    ASSERT_EQ(h.sinks.frames.size(), 1u) << r.pulse;
+    EXPECT_EQ(h.sinks.frames[0],
+              (std::vector<std::uint8_t>{0x1A, 0x31, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, r.levelByte, 0x12, 0x00}));
+    // The run's noise and its threshold both go into the statistics.
+    EXPECT_EQ(h.demod.noise().count, 2u);
+    EXPECT_EQ(h.demod.noise().total, 2u + 3u);
+  }
 }
 
 }  // namespace

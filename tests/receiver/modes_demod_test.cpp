@@ -251,6 +251,22 @@ TEST(ModeSDecoderRun, FrequencyAndModeGates) {
   }
 }
 
+// The signal explorer sees the page as computed, before the clipping to 255.
+TEST(ModeSDecoderRun, SignalExplorerGetsTheUnclippedPage) {
+  std::vector<std::uint8_t> iq(2 * static_cast<std::size_t>(kN), 128);
+  iq[2 * 500] = iq[2 * 500 + 1] = 0;  // magnitude 256
+  DemodHarness h;
+  int fed = 0;
+  h.demod.onPage = [&](const std::uint16_t* page, int samples) {
+    ++fed;
+    EXPECT_EQ(samples, kN);
+    EXPECT_EQ(page[500], 256);
+  };
+  h.Run(iq, DemodHarness::ModeS());
+  EXPECT_EQ(fed, 1);
+  EXPECT_EQ(h.demod.page()[500], 255);
+}
+
 TEST(ModeSDecoderRun, BufferShorterThanAPageIsIgnored) {
   DemodHarness h;
   std::vector<std::uint8_t> iq(2 * static_cast<std::size_t>(kN) - 2, 128);
