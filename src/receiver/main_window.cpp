@@ -71,13 +71,25 @@ TForm1::TForm1(ReceiverWindowSetup setup, QWidget* parent)
       list_(programFolder_),
       quit_([] { QCoreApplication::quit(); }) {
   setObjectName("Form1");
+  const QHostAddress listenAddress = setup.listenAddress;
   session_ = std::make_unique<ReceiverSession>(
-      std::move(setup.device), setup.listenAddress,
+      std::move(setup.device), listenAddress,
       [this](const std::string& line) { AddLogLine(line); }, this);
   flightTable_ = std::make_unique<FlightTable>(session_->sinks(), clock_);
   frameEntry_ = std::make_unique<FrameEntry>(*flightTable_, list_, clock_);
   frameEntry_->switches.avr = switches_.avr;
   frameEntry_->onOffsetText = [this](const std::string& text) { setStatus(7, text); };
+  http_ = std::make_unique<ReceiverHttpServer>(*flightTable_, clock_);
+  listenHost_ = listenAddress == QHostAddress(QHostAddress::Any)
+                    ? std::string("0.0.0.0")
+                    : listenAddress.toString().toStdString();
+  session_->setHttpServer(
+      [this](std::uint16_t port) {
+        std::string error;
+        if (!http_->open(listenHost_, port, &error)) AddLogLine(error);
+        return http_->active();
+      },
+      [this] { http_->close(); });
   buildControls();
   // The windows after the main window, in their order.
   form3_ = new TForm3(this);
@@ -92,6 +104,7 @@ TForm1::TForm1(ReceiverWindowSetup setup, QWidget* parent)
 TForm1::~TForm1() {
   qApp->removeEventFilter(this);
   session_->stop();
+  http_.reset();
   frameEntry_.reset();
   flightTable_.reset();
   session_.reset();
@@ -280,6 +293,18 @@ void TForm1::connectHandlers() {
   });
   connect(orlevo_, &Tfoorlevo::closed, this, [this] { sborlevo->setPushedDown(false); });
   connect(tray_, &ReceiverTray::clicked, this, &TForm1::restoreFromTray);
+
+  // The HTTP pages' copy follows every control they show; these connections
+  // come last, so they run after the handlers above.
+  for (SpeedButton* b : findChildren<SpeedButton*>()) {
+    connect(b, &SpeedButton::onClick, this, &TForm1::updateHttpValues);
+  }
+  for (int id : {kTunerA, kTunerB}) {
+    connect(tuners_[id].cbgain, &ComboBox::onChange, this, &TForm1::updateHttpValues);
+  }
+  connect(form2_, &TForm2::udpTargetChanged, this, &TForm1::updateHttpValues);
+  connect(form2_, &TForm2::homeChanged, this, &TForm1::updateHttpValues);
+  connect(orlevo_, &Tfoorlevo::closed, this, &TForm1::updateHttpValues);
 }
 
 // ---- start-up -------------------------------------------------------------
@@ -312,6 +337,8 @@ void TForm1::InitForm() {
     setFixedSize(sizeHint());
   }
   orlevo_->SetOrlevoCaption("pellwin", true);
+  http_->setPageNames({settings_.table1, settings_.table2, settings_.table3, settings_.table4});
+  updateHttpValues();
   if (!switches_.nonag) {
     form3_->move(x() + 10, y() + 10);
     form3_->CheckBox1->setVisible(settings_.runCount > 2);
@@ -402,6 +429,30 @@ void TForm1::save() {
 }
 
 HomeLocation TForm1::homeLocation() const { return form2_->homeLocation(); }
+
+void TForm1::updateHttpValues() {
+  HttpPageValues v;
+  v.stationId = FromQString(form2_->edid->text());
+  HomeLocation home = homeLocation();
+  v.homeLat = home.lat;
+  v.homeLon = home.lon;
+  v.homeUse = home.use;
+  v.commandLine = commandLine_;
+  v.tunerTypeA = session_->tuner(kTunerA).typeCode;
+  v.tunerAgcA = tuners_[kTunerA].tuneragc->pushedDown();
+  v.gainA = gain_[kTunerA];
+  v.rtlAgcA = tuners_[kTunerA].rtlagc->pushedDown();
+  v.sendUdp = sbudpout->pushedDown();
+  v.udpHost = FromQString(form2_->Edit1->text());
+  v.udpPort = FromQString(form2_->Edit2->text());
+  v.portbase = static_cast<int>(switches_.portbase);
+  v.udptarget = static_cast<int>(switches_.udptarget);
+  v.modeSA = tuners_[kTunerA].modes->pushedDown();
+  v.modeACA = tuners_[kTunerA].modeac->pushedDown();
+  v.listDown = sblist->pushedDown();
+  v.orlevoVisible = orlevo_->isVisible();
+  http_->setValues(v);
+}
 
 void TForm1::Timer1Timer() {
   // One statistics tick belongs here once the statistics timer exists.
@@ -501,6 +552,7 @@ void TForm1::applyStartOutcome(const StartOutcome& out) {
     sblist->setPushedDown(false);
     list_.setListDown(false);
   }
+  updateHttpValues();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -19,6 +19,7 @@
 #include "receiver/cpr.h"
 #include "receiver/flight_table.h"
 #include "receiver/frame_entry.h"
+#include "receiver/http_server.h"
 #include "receiver/frequency_entry.h"
 #include "receiver/list_log.h"
 #include "receiver/receiver_settings.h"
@@ -99,6 +100,7 @@ class TForm1 : public QWidget {
   // their output goes to the session's services.
   FlightTable& flightTable() { return *flightTable_; }
   FrameEntry& frameEntry() { return *frameEntry_; }
+  ReceiverHttpServer& httpServer() { return *http_; }
   const ReceiverSwitches& switches() const { return switches_; }
   const ReceiverSettings& settings() const { return settings_; }
   std::filesystem::path settingsPath() const;
@@ -156,6 +158,8 @@ class TForm1 : public QWidget {
   void setLed(int number, const char* colour, bool on);
   void setStatus(int panel, const std::string& text);
   void syncList();
+  // The copy of window values the HTTP pages show.
+  void updateHttpValues();
 
   void cbgainChange(TunerId id, bool byUser);
   void tbgainChange(TunerId id, bool byUser);
@@ -184,6 +188,8 @@ class TForm1 : public QWidget {
   ReceiverList list_;
   std::unique_ptr<FlightTable> flightTable_;
   std::unique_ptr<FrameEntry> frameEntry_;
+  std::unique_ptr<ReceiverHttpServer> http_;
+  std::string listenHost_;
   std::size_t listShown_ = 0;
   FrequencyEntry entry_{1'090'000'000, 1'090'000'000};
   std::array<TunerWidgets, 2> tuners_;

@@ -168,6 +168,7 @@ void ReceiverSession::stop() {
 void ReceiverSession::release() {
   stop();
   services_.closeAll();
+  if (closeHttp_) closeHttp_();
   closeDevices();
 }
 

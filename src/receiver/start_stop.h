@@ -121,7 +121,11 @@ class ReceiverSession : public QObject {
   bool readerRunning(TunerId id) const { return readers_[id] && readers_[id]->running(); }
 
   void setDemodulateHook(DemodulateHook hook) { demodulate_ = std::move(hook); }
-  void setHttpOpener(HttpOpener opener) { openHttp_ = std::move(opener); }
+  // The HTTP server (opened with "http"): open, and close when a START fails.
+  void setHttpServer(HttpOpener open, std::function<void()> close) {
+    openHttp_ = std::move(open);
+    closeHttp_ = std::move(close);
+  }
   void setLibraryCheck(Loadable loadable) { loadable_ = std::move(loadable); }
 
  private:
@@ -145,5 +149,6 @@ class ReceiverSession : public QObject {
   bool started_ = false;
   DemodulateHook demodulate_;
   HttpOpener openHttp_;
+  std::function<void()> closeHttp_;
   Loadable loadable_;
 };

@@ -249,4 +249,33 @@ TEST_F(MainWindow, FramesReachTheLoopbackClients) {
   EXPECT_TRUE(sbsBytes.contains("4840D6")) << sbsBytes.toStdString();
 }
 
+TEST_F(MainWindow, HttpSwitchOpensTheStatusPage) {
+  make({"-nonag", "-http", portbase()});
+  window_->configDialog()->edid->setText("STN9");
+  window_->configDialog()->Button1->click();  // home texts empty: closes at once
+  start();
+  EXPECT_TRUE(logged("HTTP server port opened: " + std::to_string(base_ + 8)));
+
+  QTcpSocket http;
+  QByteArray answer;
+  QObject::connect(&http, &QTcpSocket::readyRead, [&] { answer += http.readAll(); });
+  http.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(base_ + 8));
+  ASSERT_TRUE(WaitUntil([&] { return http.state() == QAbstractSocket::ConnectedState; }));
+  http.write("GET /table4 HTTP/1.0\r\n\r\n");
+  ASSERT_TRUE(WaitUntil([&] {
+    return answer.contains("Orlevo=") || http.state() == QAbstractSocket::UnconnectedState;
+  }));
+  EXPECT_TRUE(answer.startsWith("HTTP/1.")) << answer.toStdString();
+  EXPECT_TRUE(answer.contains("Pellwin - Version=V ")) << answer.toStdString();
+  EXPECT_TRUE(answer.contains("HOME=0:0:0:STN9\n")) << answer.toStdString();
+  EXPECT_TRUE(answer.contains("TUNER=5\n")) << answer.toStdString();
+  EXPECT_TRUE(answer.contains("IP=" + QByteArray::number(base_) + ":0\n")) << answer.toStdString();
+}
+
+TEST_F(MainWindow, WithoutHttpSwitchNoHttpServer) {
+  make({"-nonag", portbase()});
+  start();
+  EXPECT_FALSE(window_->httpServer().active());
+}
+
 }  // namespace
