@@ -43,40 +43,46 @@ std::string SbsMarkFlag(int mark) {
   return mark > 0 ? "-1" : "0";
 }
 
+namespace {
+template <typename... Parts>
+void Append(std::string& s, const Parts&... parts) {
+  (s.append(parts), ...);
+}
+}  // namespace
+
 std::string MsgLine(int type, const TFlight& f, std::string_view dateTime) {
   std::string s = MsgHeader(type, f, dateTime);
   const std::string ground = FlagOrEmpty(f.onground);
   switch (type) {
     case 1:
-      s += "," + Trim(f.callsign) + ",,,,,,,,,,,";
+      Append(s, ",", Trim(f.callsign), ",,,,,,,,,,,");
       break;
     case 2:
-      s += ",," + IntOrEmpty(f.altitude) + "," + IntOrEmptyDot0(f.gspeed) + "," + IntOrEmptyDot0(f.track) +
-           "," + CoordText(f.lat) + "," + CoordText(f.lon) + ",,,,,,-1";
+      Append(s, ",,", IntOrEmpty(f.altitude), ",", IntOrEmptyDot0(f.gspeed), ",", IntOrEmptyDot0(f.track), ",",
+             CoordText(f.lat), ",", CoordText(f.lon), ",,,,,,-1");
       break;
     case 3:
-      s += ",," + IntOrEmpty(f.altitude) + ",,," + CoordText(f.lat) + "," + CoordText(f.lon) + ",,," +
-           SbsMarkFlag(f.alertmark) + "," + SbsMarkFlag(f.emergmark) + "," + SbsMarkFlag(f.spimark) + "," +
-           ground;
+      Append(s, ",,", IntOrEmpty(f.altitude), ",,,", CoordText(f.lat), ",", CoordText(f.lon), ",,,",
+             SbsMarkFlag(f.alertmark), ",", SbsMarkFlag(f.emergmark), ",", SbsMarkFlag(f.spimark), ",", ground);
       break;
     case 4:
-      s += ",,," + IntOrEmptyDot0(f.gspeed) + "," + IntOrEmptyDot0(f.track) + ",,," + IntOrEmpty5(f.vrate) +
-           ",,,,,";
+      Append(s, ",,,", IntOrEmptyDot0(f.gspeed), ",", IntOrEmptyDot0(f.track), ",,,", IntOrEmpty5(f.vrate),
+             ",,,,,");
       break;
     case 5:
-      s += ",," + IntOrEmpty(f.altitude) + ",,,,,,," + SbsMarkFlag(f.alertmark) + ",," +
-           SbsMarkFlag(f.spimark) + "," + ground;
+      Append(s, ",,", IntOrEmpty(f.altitude), ",,,,,,,", SbsMarkFlag(f.alertmark), ",,", SbsMarkFlag(f.spimark),
+             ",", ground);
       break;
     case 6:
-      s += ",," + IntOrEmpty(f.altitude) + ",,,,,," + Trim(f.squawk) + "," + SbsMarkFlag(f.alertmark) + "," +
-           SbsMarkFlag(f.emergmark) + "," + SbsMarkFlag(f.spimark) + "," + ground;
+      Append(s, ",,", IntOrEmpty(f.altitude), ",,,,,,", Trim(f.squawk), ",", SbsMarkFlag(f.alertmark), ",",
+             SbsMarkFlag(f.emergmark), ",", SbsMarkFlag(f.spimark), ",", ground);
       break;
     case 7:
       // On-ground is field 22 as in every other line.
-      s += ",," + IntOrEmpty(f.altitude) + ",,,,,,,,,," + ground;
+      Append(s, ",,", IntOrEmpty(f.altitude), ",,,,,,,,,,", ground);
       break;
     case 8:
-      s += ",,,,,,,,,,,," + ground;
+      Append(s, ",,,,,,,,,,,,", ground);
       break;
     default:
       break;

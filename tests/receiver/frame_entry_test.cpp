@@ -2,10 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 
 #include "frame_builders.h"
 #include "recording_sinks.h"
+
+// Counts the allocations made while counting is on.
+std::atomic<bool> gCountAllocations{false};
+std::atomic<int> gAllocations{0};
+
+void* operator new(std::size_t size) {
+  if (gCountAllocations) ++gAllocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -171,6 +186,33 @@ TEST_F(FrameEntryTest, NothingIsBuiltWhenNobodyListens) {
   entry.switches.mainVisible = true;
   Feed(kIdent);
   EXPECT_TRUE(list.lines().empty());
+}
+
+TEST_F(FrameEntryTest, NoAllocationPerFrameWhenNobodyListens) {
+  NullSinks nobody;
+  FlightTable quiet{nobody, clock};
+  FrameEntry quietEntry{quiet, list, clock};
+  quietEntry.switches.mainVisible = false;
+  quietEntry.BeginBuffer(Tuner::A);
+  Frame reply{};
+  SetBits(reply, 1, 5, 4);
+  SetBits(reply, 20, 32, 0x0C38);
+  gAllocations = 0;
+  gCountAllocations = true;
+  for (std::uint32_t n = 0; n < 200; ++n) {
+    quietEntry.ModeSFrame(Tuner::A, kIdent.data(), 0, 45);
+    quietEntry.ModeSFrame(Tuner::A, kEvenPos.data(), 0, 45);
+    const Frame r = SealShort(reply, 0x100000 + n);  // a new unconfirmed address each time
+    quietEntry.ModeSFrame(Tuner::A, r.data(), 0, 45);
+  }
+  gCountAllocations = false;
+  EXPECT_EQ(gAllocations, 0);
+  // The count does see the list line once the window is shown.
+  quietEntry.switches.mainVisible = true;
+  gCountAllocations = true;
+  quietEntry.ModeSFrame(Tuner::A, kIdent.data(), 0, 45);
+  gCountAllocations = false;
+  EXPECT_GT(gAllocations, 0);
 }
 
 TEST_F(FrameEntryTest, AvrAndUdpOutput) {
