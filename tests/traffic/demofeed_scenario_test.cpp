@@ -268,6 +268,16 @@ TEST_F(FeedServerTest, BindsOnlyNumericAddresses) {
   }
 }
 
+TEST_F(FeedServerTest, APortInUseIsNotShared) {
+  demofeed::FeedServer first(scenario, {"127.0.0.1", 0, "qbhoj0"}, [] { return 0; });
+  ASSERT_TRUE(first.bind());
+  std::thread thread([&first] { first.run(); });
+  demofeed::FeedServer second(scenario, {"127.0.0.1", first.port(), "qbhoj0"}, [] { return 0; });
+  EXPECT_FALSE(second.bind());
+  first.stop();
+  thread.join();
+}
+
 TEST_F(FeedServerTest, StopBeforeRunEndsRunAtOnce) {
   demofeed::FeedServer server(scenario, {"127.0.0.1", 0, "qbhoj0"}, [] { return 0; });
   ASSERT_TRUE(server.bind());

@@ -1,6 +1,7 @@
 #include "demofeed/feed_server.h"
 
 #include <arpa/inet.h>
+#include <sys/socket.h>
 #include <httplib.h>
 
 #include <chrono>
@@ -39,6 +40,12 @@ FeedServer::FeedServer(const Scenario& scenario, FeedServerOptions options, Elap
   // One request per connection: a poller opens a new connection per poll
   // anyway, and no idle connection then holds up stop().
   server_->set_keep_alive_max_count(1);
+  // SO_REUSEADDR only: the library's default also sets SO_REUSEPORT, which
+  // would let a second program bind the same port and take requests.
+  server_->set_socket_options([](socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   server_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
     if (req.path == options_.page) {
       res.set_content(scenario_.replyBody(elapsedMs_()), "text/plain");

@@ -39,7 +39,11 @@ int main(int argc, char** argv) {
   }
 
   // SIGINT and SIGTERM are taken by one waiting thread only; block them in
-  // every thread before any is started.
+  // every thread before any is started. A shell starts background programs
+  // with SIGINT ignored, and an ignored signal never reaches sigwait: take
+  // the default action back first.
+  signal(SIGINT, SIG_DFL);
+  signal(SIGTERM, SIG_DFL);
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGINT);
