@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +18,8 @@
 #include "receiver/config_dialog.h"
 #include "receiver/nag_screen.h"
 #include "receiver/sdr_device_control.h"
+#include "receiver/tray.h"
+#include "ui/check_box.h"
 #include "start_stop_test_helpers.h"
 #include "ui/combo_box.h"
 #include "ui/speed_button.h"
@@ -276,6 +280,80 @@ TEST_F(MainWindow, WithoutHttpSwitchNoHttpServer) {
   make({"-nonag", portbase()});
   start();
   EXPECT_FALSE(window_->httpServer().active());
+}
+
+TEST_F(MainWindow, MinimiseGoesToTheTrayAndAClickBringsTheWindowBack) {
+  make({"-nonag", portbase()});
+  window_->show();
+  window_->setWindowState(Qt::WindowMinimized);
+  ASSERT_TRUE(WaitUntil([&] { return window_->tray()->shown(); }, 3000));
+  EXPECT_FALSE(window_->isVisible());
+  EXPECT_EQ(window_->tray()->tip(), "Pellwin");
+  emit window_->tray()->clicked();
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_FALSE(window_->tray()->shown());
+}
+
+TEST_F(MainWindow, RunAndMinStartByThemselvesAndGoToTheTray) {
+  make({"-nonag", "-run", "-min", portbase()});
+  window_->show();
+  ASSERT_TRUE(WaitUntil([&] { return window_->tray()->shown(); }, 8000));
+  EXPECT_TRUE(window_->started());
+  EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(MainWindow, KeysReachTheFrequencyEntryFromAnyControl) {
+  make({"-nonag", portbase()});
+  start();
+  auto press = [&](int key, const QString& text) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(window_->memo1, &event);
+  };
+  press(Qt::Key_B, "b");
+  for (char c : std::string("740")) press(Qt::Key_0 + (c - '0'), QString(QChar(c)));
+  press(Qt::Key_Return, "\r");
+  EXPECT_EQ(window_->frequencyEntry().stored(EditedTuner::B), 740'000u);
+  EXPECT_TRUE(logged("B: Freq set: \"740000 Hz\""));
+}
+
+TEST_F(MainWindow, TogglesOfTheList) {
+  make({"-nonag", portbase()});
+  window_->scsync->setChecked(true);
+  EXPECT_EQ(window_->statusText(7), "Waiting for sync packets ...");
+  EXPECT_TRUE(window_->frameEntry().switches.offset);
+  window_->scsync->setChecked(false);
+  EXPECT_EQ(window_->statusText(7), "");
+
+  window_->sctime->setChecked(true);
+  EXPECT_TRUE(window_->frameEntry().switches.timeDisplay);
+
+  window_->sclog->setChecked(true);
+  fs::path log = folder_ / "pell.win-261217-040000.log";
+  EXPECT_TRUE(fs::exists(log));
+  EXPECT_EQ(fs::file_size(log), 0u);
+  window_->sclog->setChecked(false);  // the whole list goes to the log
+  EXPECT_GT(fs::file_size(log), 0u);
+}
+
+TEST_F(MainWindow, CntrTurnsOnTheTimeStampsAndWidensTheWindow) {
+  make({"-nonag", "-cntr", portbase()});
+  EXPECT_TRUE(window_->sctime->isChecked());
+  EXPECT_TRUE(window_->frameEntry().switches.timeDisplay);
+  EXPECT_EQ(window_->width(), 878);
+}
+
+TEST_F(MainWindow, MaxMinSearchesTunerAAndTunesBack) {
+  ReplayOptions o = ReplayOf();
+  o.minFreqHz = 24'000'000;
+  o.maxFreqHz = 1'766'000'000;
+  make({"-nonag", portbase()}, o);
+  window_->BitBtn4->click();  // nothing before START
+  EXPECT_FALSE(logged("Searching frequencies...please wait..."));
+  start();
+  window_->BitBtn4->click();
+  EXPECT_TRUE(logged("Searching frequencies...please wait..."));
+  EXPECT_TRUE(logged("Max/min/gap search completed..."));
+  EXPECT_EQ(window_->listLines().back(), "A: Freq set: \"1090000000 Hz\"");
 }
 
 }  // namespace
