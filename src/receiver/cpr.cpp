@@ -1,5 +1,6 @@
 #include "receiver/cpr.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
