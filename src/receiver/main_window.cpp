@@ -266,6 +266,9 @@ void TForm1::connectHandlers() {
     connect(t.modeac, &SpeedButton::onClick, this, [this, id] { modeacClick(id); });
   }
   connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+  connect(datacntr, &QTimer::timeout, this, [this] {
+    if (statisticsTick_) statisticsTick_();
+  });
 
   ReceiverServices& services = session_->services();
   connect(&services, &ReceiverServices::rawClientChanged, this,
@@ -345,6 +348,7 @@ void TForm1::InitForm() {
     if (!form3_->CheckBox1->isChecked()) form3_->show();
   }
   Timer1->start();
+  datacntr->start();
 }
 
 void TForm1::applySettings() {
@@ -455,7 +459,7 @@ void TForm1::updateHttpValues() {
 }
 
 void TForm1::Timer1Timer() {
-  // One statistics tick belongs here once the statistics timer exists.
+  if (statisticsTick_) statisticsTick_();
   QTimer::singleShot(100, this, [this] {
     if (switches_.run) BitBtn1Click(false);
     QTimer::singleShot(333, this, [this] {
@@ -509,6 +513,7 @@ void TForm1::applyStartOutcome(const StartOutcome& out) {
     dialogs_.messageBox({out.errorBox, "pellwin", DialogIcon::Error, {DialogButton::Ok}});
   }
   if (!out.ok) return;
+  frameEntry_->times().Reset();  // the sample rates were set
   caption_ += out.captionSuffix;
   setWindowTitle(ToQString(caption_));
   settingControls_ = true;
@@ -743,6 +748,7 @@ void TForm1::modesClick(TunerId id) {
     ApplySampleRate(session_->device(), kPrefix[id], session_->tuner(id).handle, rate_[id],
                     [this](const std::string& l) { AddLogLine(l); });
   }
+  frameEntry_->times().Reset();
   TunerId other = id == kTunerA ? kTunerB : kTunerA;
   if (!tuners_[other].modeac->pushedDown()) sborlevo->setEnabled(true);
   list_.Clear();
@@ -755,6 +761,7 @@ void TForm1::modeacClick(TunerId id) {
     ApplySampleRate(session_->device(), kPrefix[id], session_->tuner(id).handle, rate_[id],
                     [this](const std::string& l) { AddLogLine(l); });
   }
+  frameEntry_->times().Reset();
   sborlevo->setPushedDown(false);
   sborlevo->setEnabled(false);
   list_.Clear();

@@ -93,6 +93,8 @@ class TForm1 : public QWidget {
   void AddLogLine(const std::string& line);
   std::vector<std::string> listLines() const;
 
+  // The 2000 ms statistics tick (datacntr, also run once by Timer1).
+  void setStatisticsTick(std::function<void()> tick) { statisticsTick_ = std::move(tick); }
   // Ends the program after STOP or close (default: QCoreApplication::quit).
   void setQuit(std::function<void()> quit) { quit_ = std::move(quit); }
   ReceiverSession& session() { return *session_; }
@@ -210,4 +212,5 @@ class TForm1 : public QWidget {
   QTimer* datacntr = nullptr;
   std::array<QLabel*, 8> statusPanels_{};
   std::function<void()> quit_;
+  std::function<void()> statisticsTick_;
 };
