@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -166,15 +167,19 @@ TEST_F(HttpServerTest, ConcurrentRequestsWhileTheTableChanges) {
   std::thread gui([&] {
     int round = 0;
     while (!stop.load()) {
-      std::lock_guard lock(table.mutex());
-      for (int i = 0; i < 200; ++i) {
-        if ((i + round) % 3 == 0) {
-          table[i].valid = false;
-        } else {
-          PutAircraft(table[i], i + 1000 * (round % 5));
+      {
+        std::lock_guard lock(table.mutex());
+        for (int i = 0; i < 200; ++i) {
+          if ((i + round) % 3 == 0) {
+            table[i].valid = false;
+          } else {
+            PutAircraft(table[i], i + 1000 * (round % 5));
+          }
         }
       }
       ++round;
+      // Like the GUI thread, leave the lock free between changes.
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
   });
 
