@@ -26,6 +26,14 @@ std::string ThresholdText(double averageNoise) {
   return "THR: " + RoundedText(threshold) + "db [" + RoundedText(averageNoise) + "]";
 }
 
+TunerCounts TakeTunerCounts(CaptureRing* ring, FrameEntry& entry, Tuner tuner, int& lights) {
+  TunerCounts counts;
+  counts.callbacks = ring ? ring->takeCallbackCount() : 0;
+  counts.frames = entry.acceptedCount(tuner);
+  lights = entry.TakePacketRate(tuner);
+  return counts;
+}
+
 StatisticsTimer::StatisticsTimer(FlightTable& table, ModeACTables& modeAC, NoiseStatistics& noiseA,
                                  NoiseStatistics& noiseB)
     : table_(table), modeAC_(modeAC), noiseA_(noiseA), noiseB_(noiseB) {}

@@ -8,16 +8,17 @@
 // GUI thread only. The table is aged and decoded under its lock (by
 // FlightTable::AgeFlightTable and DecodePass).
 //
-// How the window gathers the counts of a tuner, in this order:
-//   callbacks = ring.takeCallbackCount()   (0 before START)
-//   frames    = frameEntry.acceptedCount(tuner)
-//   lights    = frameEntry.TakePacketRate(tuner)   (resets the frame count)
+// The window gathers each tuner's counts with TakeTunerCounts, switches its
+// lights off and on (the packet lights come from the same call), runs Tick and
+// shows what it returns.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "receiver/aircraft_list.h"
+#include "receiver/capture_ring.h"
+#include "receiver/frame_entry.h"
 #include "receiver/flight_table.h"
 #include "receiver/list_log.h"
 #include "receiver/modeac_demod.h"
@@ -27,6 +28,12 @@ struct TunerCounts {
   std::uint32_t callbacks = 0;  // reader callbacks of the last tick
   std::uint32_t frames = 0;     // accepted frames of the last tick
 };
+
+// One tuner's counts of the last two seconds, each read and reset at once:
+// the reader callbacks (none before START: ring null), the accepted frames,
+// and then the number of packet lights to switch on (which resets the frame
+// count, so it comes last).
+TunerCounts TakeTunerCounts(CaptureRing* ring, FrameEntry& entry, Tuner tuner, int& lights);
 
 // Copies of the controls the tick reads.
 struct StatisticsInput {

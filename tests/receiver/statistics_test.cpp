@@ -31,6 +31,27 @@ TEST(StatisticsTexts, Threshold) {
   for (const auto& [avg, text] : cases) EXPECT_EQ(ThresholdText(avg), text) << avg;
 }
 
+TEST(StatisticsCounts, EachCountIsTakenAndReset) {
+  NullSinks sinks;
+  FakeClock clock;
+  FlightTable table(sinks, clock);
+  ReceiverList list(SUITE_BINARY_DIR);
+  FrameEntry entry(table, list, clock);
+  CaptureRing ring;
+  const std::uint8_t block[8192] = {};
+  for (int i = 0; i < 5; ++i) ring.write(block, sizeof block);
+
+  int lights = -1;
+  TunerCounts counts = TakeTunerCounts(&ring, entry, Tuner::A, lights);
+  EXPECT_EQ(counts.callbacks, 5u);
+  EXPECT_EQ(counts.frames, 0u);
+  EXPECT_EQ(lights, 0);
+  counts = TakeTunerCounts(&ring, entry, Tuner::A, lights);
+  EXPECT_EQ(counts.callbacks, 0u);  // reset by the first take
+  counts = TakeTunerCounts(nullptr, entry, Tuner::B, lights);  // before START
+  EXPECT_EQ(counts.callbacks, 0u);
+}
+
 class StatisticsTest : public ::testing::Test {
  protected:
   void SetUp() override {
