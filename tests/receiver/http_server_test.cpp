@@ -109,6 +109,11 @@ TEST_F(HttpServerTest, RefusalAndHostilePath) {
   EXPECT_NE(res->body.find("You have requested page /table1xX-Evil: 1, which is not recognized.\n"),
             std::string::npos)
       << res->body;
+
+  res = cli.Get("/" + std::string(3000, 'x'));
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_NE(res->body.find("page /" + std::string(199, 'x') + ", which"), std::string::npos);
 }
 
 TEST_F(HttpServerTest, EmptyTableGivesEmptyPages) {
