@@ -62,8 +62,10 @@ StatisticsOutput StatisticsTimer::Tick(const StatisticsInput& in) {
 
   table_.AgeFlightTable();
 
-  const bool listShown = !in.listDown && (in.mainVisible || table_.sinks().AnySbsClient());
-  if (listShown && in.modeSA) AircraftListPass(out);
+  const bool anySbsClient = table_.sinks().AnySbsClient();
+  const bool listShown = !in.listDown && (in.mainVisible || anySbsClient);
+  const DecodeGate gate{.aged = true, .listUp = !in.listDown, .tunerAModeS = in.modeSA, .mainVisible = in.mainVisible};
+  if (DecodeGateOpen(gate, anySbsClient)) AircraftListPass(out);
   if (in.modeACA) ModeACPass(listShown, out);
   return out;
 }
@@ -75,8 +77,8 @@ void StatisticsTimer::AircraftListPass(StatisticsOutput& out) {
   int count = 0;
   if (rebuild) lines.push_back({std::string(keyed ? kSortedAircraftListHeader : kAircraftListHeader), -1});
 
-  // The decode pass replays each aircraft's frames (sending its SBS lines),
-  // then the line is built and the marks counted down.
+  // The decode pass replays each aircraft's frames (sending its SBS lines);
+  // then its marks are counted down and its line is built.
   DecodePass(table_, [&](int index, TFlight& f) {
     CountDownMarks(f);
     const AircraftLine line = BuildAircraftLine(f);
