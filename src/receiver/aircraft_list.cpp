@@ -101,7 +101,9 @@ std::string SortKey(const AircraftLine& line, int column) {
   return key;
 }
 
-std::string KeyedLine(const AircraftLine& line, int column) { return SortKey(line, column) + "#" + line.text; }
+std::string KeyedLine(const AircraftLine& line, int column) {
+  return SortKey(line, column) + "#" + line.text;
+}
 
 int SortColumnAt(int x) {
   struct Span {

@@ -64,7 +64,8 @@ class ReceiverHttpServer {
   };
   std::shared_ptr<const Snapshot> snapshot() const;
   void update(const std::function<void(Snapshot&)>& change);
-  void answer(const std::string& path, bool deflate, std::string& body, std::string& type, bool& failed) const;
+  void answer(const std::string& path, bool deflate, std::string& body, std::string& type,
+              bool& failed) const;
 
   FlightTable& table_;
   const Clock& clock_;

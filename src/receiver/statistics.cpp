@@ -64,7 +64,8 @@ StatisticsOutput StatisticsTimer::Tick(const StatisticsInput& in) {
 
   const bool anySbsClient = table_.sinks().AnySbsClient();
   const bool listShown = !in.listDown && (in.mainVisible || anySbsClient);
-  const DecodeGate gate{.aged = true, .listUp = !in.listDown, .tunerAModeS = in.modeSA, .mainVisible = in.mainVisible};
+  const DecodeGate gate{
+      .aged = true, .listUp = !in.listDown, .tunerAModeS = in.modeSA, .mainVisible = in.mainVisible};
   if (DecodeGateOpen(gate, anySbsClient)) AircraftListPass(out);
   if (in.modeACA) ModeACPass(listShown, out);
   return out;
