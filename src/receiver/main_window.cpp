@@ -77,6 +77,15 @@ TForm1::TForm1(ReceiverWindowSetup setup, QWidget* parent)
   frameEntry_->switches.avr = switches_.avr;
   frameEntry_->onOffsetText = [this](const std::string& text) { setStatus(7, text); };
   http_ = std::make_unique<ReceiverHttpServer>(*flightTable_, clock_);
+  demods_ = std::make_unique<ReceiverDemodulators>(*frameEntry_);
+  demods_->SetRelativeFraming(switches_.newp);
+  statistics_ = std::make_unique<StatisticsTimer>(*flightTable_, demods_->tables(),
+                                                  demods_->demodulator(Tuner::A).noise(),
+                                                  demods_->demodulator(Tuner::B).noise());
+  statisticsTick_ = [this] { datacntrTimer(); };
+  session_->setDemodulateHook([this](TunerId id, const std::uint8_t* samples, std::size_t length) {
+    demods_->Run(id == kTunerA ? Tuner::A : Tuner::B, samples, length);
+  });
   listenHost_ = listenAddress == QHostAddress(QHostAddress::Any)
                     ? std::string("0.0.0.0")
                     : listenAddress.toString().toStdString();
@@ -88,6 +97,7 @@ TForm1::TForm1(ReceiverWindowSetup setup, QWidget* parent)
       },
       [this] { http_->close(); });
   buildControls();
+  installListDrawing();
   // The windows after the main window, in their order.
   form3_ = new TForm3(this);
   form2_ = new TForm2(dialogs_, this);
@@ -102,6 +112,8 @@ TForm1::~TForm1() {
   qApp->removeEventFilter(this);
   session_->stop();
   http_.reset();
+  statistics_.reset();
+  demods_.reset();
   frameEntry_.reset();
   flightTable_.reset();
   session_.reset();
@@ -381,6 +393,7 @@ void TForm1::applySettings() {
   orlevo_->move(s.orlevoLeft, s.orlevoTop);
   orlevo_->setDataFolder(s.lastdir);
   settingControls_ = false;
+  syncTunerControls();
   emit form2_->homeChanged();
 }
 
@@ -534,6 +547,10 @@ void TForm1::applyStartOutcome(const StartOutcome& out) {
     t.tbgain->setEnabled(!t.tuneragc->pushedDown());
     t.cbgain->setEnabled(!t.tuneragc->pushedDown());
     tuning_[id] = o.tuned ? TuningState::Tuned : TuningState::Failed;
+    if (o.tuned) {
+      demods_->FrequencySet(id == kTunerA ? Tuner::A : Tuner::B,
+                            entry_.stored(id == kTunerA ? EditedTuner::A : EditedTuner::B));
+    }
     paintPanel(id);
   }
   settingControls_ = false;
@@ -613,7 +630,10 @@ void TForm1::syncList() {
     listShown_ = 0;
   }
   for (std::size_t i = listShown_; i < lines.size(); ++i) {
-    memo1->addItem(ToQString(lines[i].text));
+    // A sort key before "#" is not shown; the object names the aircraft.
+    auto* item = new QListWidgetItem(ToQString(std::string(DrawnText(lines[i].text))));
+    item->setData(Qt::UserRole, lines[i].object);
+    memo1->addItem(item);
   }
   listShown_ = lines.size();
   memo1->scrollToBottom();

@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "receiver/command_line.h"
 #include "receiver/cpr.h"
+#include "receiver/demod_wiring.h"
 #include "receiver/flight_table.h"
 #include "receiver/frame_entry.h"
 #include "receiver/http_server.h"
@@ -24,6 +25,7 @@
 #include "receiver/list_log.h"
 #include "receiver/receiver_settings.h"
 #include "receiver/start_stop.h"
+#include "receiver/statistics.h"
 
 class ComboBox;
 class CheckBox;
@@ -93,8 +95,12 @@ class TForm1 : public QWidget {
   void AddLogLine(const std::string& line);
   std::vector<std::string> listLines() const;
 
-  // The 2000 ms statistics tick (datacntr, also run once by Timer1).
+  // The 2000 ms statistics tick (datacntr, also run once by Timer1); by
+  // default datacntrTimer.
   void setStatisticsTick(std::function<void()> tick) { statisticsTick_ = std::move(tick); }
+  // One statistics tick: rates, lights, threshold, tray tip, ageing, the
+  // decode pass with the aircraft list, the Mode A/C list.
+  void datacntrTimer();
   // Ends the program after STOP or close (default: QCoreApplication::quit).
   void setQuit(std::function<void()> quit) { quit_ = std::move(quit); }
   ReceiverSession& session() { return *session_; }
@@ -103,6 +109,9 @@ class TForm1 : public QWidget {
   FlightTable& flightTable() { return *flightTable_; }
   FrameEntry& frameEntry() { return *frameEntry_; }
   ReceiverHttpServer& httpServer() { return *http_; }
+  // Both tuners' demodulators, run on each filled capture buffer.
+  ReceiverDemodulators& demodulators() { return *demods_; }
+  StatisticsTimer& statistics() { return *statistics_; }
   const ReceiverSwitches& switches() const { return switches_; }
   const ReceiverSettings& settings() const { return settings_; }
   std::filesystem::path settingsPath() const;
@@ -162,6 +171,11 @@ class TForm1 : public QWidget {
   void syncList();
   // The copy of window values the HTTP pages show.
   void updateHttpValues();
+  // The demodulators' copy of the mode buttons.
+  void syncTunerControls();
+  void showStatistics(const StatisticsOutput& out);
+  void installListDrawing();
+  bool listMouseEvent(QEvent* event);
 
   void cbgainChange(TunerId id, bool byUser);
   void tbgainChange(TunerId id, bool byUser);
@@ -191,6 +205,8 @@ class TForm1 : public QWidget {
   std::unique_ptr<FlightTable> flightTable_;
   std::unique_ptr<FrameEntry> frameEntry_;
   std::unique_ptr<ReceiverHttpServer> http_;
+  std::unique_ptr<ReceiverDemodulators> demods_;
+  std::unique_ptr<StatisticsTimer> statistics_;
   std::string listenHost_;
   std::size_t listShown_ = 0;
   FrequencyEntry entry_{1'090'000'000, 1'090'000'000};

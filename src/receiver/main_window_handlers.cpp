@@ -36,6 +36,7 @@ bool AnyModeAC(const std::array<TunerWidgets, 2>& t) {
 // ---- keyboard frequency entry -----------------------------------------------
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == memo1->viewport()) return listMouseEvent(event);
   if (event->type() != QEvent::KeyPress || !started_) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (widget == nullptr || widget->window() != this) return false;
@@ -69,6 +70,8 @@ void TForm1::setFrequency(TunerId id, std::uint32_t hz) {
   bool ok = SetTunerFrequency(session_->device(), kPrefix[id], handle, hz,
                               [this](const std::string& l) { AddLogLine(l); });
   tuning_[id] = ok ? TuningState::Tuned : TuningState::Failed;
+  // A failed set keeps the flags of the frequency that is still tuned.
+  if (ok) demods_->FrequencySet(id == kTunerA ? Tuner::A : Tuner::B, hz);
   paintPanel(id);
 }
 
@@ -121,6 +124,7 @@ void TForm1::modesClick(TunerId id) {
                     [this](const std::string& l) { AddLogLine(l); });
   }
   frameEntry_->times().Reset();
+  syncTunerControls();
   TunerId other = id == kTunerA ? kTunerB : kTunerA;
   if (!tuners_[other].modeac->pushedDown()) sborlevo->setEnabled(true);
   list_.Clear();
@@ -134,6 +138,7 @@ void TForm1::modeacClick(TunerId id) {
                     [this](const std::string& l) { AddLogLine(l); });
   }
   frameEntry_->times().Reset();
+  syncTunerControls();
   sborlevo->setPushedDown(false);
   sborlevo->setEnabled(false);
   list_.Clear();
@@ -146,6 +151,11 @@ void TForm1::modeacClick(TunerId id) {
 void TForm1::sblistClick() {
   if (AnyModeAC(tuners_)) {
     sblist->setPushedDown(!sblist->pushedDown());  // the click changes nothing
+    return;
+  }
+  // A frozen aircraft list stays: the press is undone at once.
+  if (statistics_->frozen() && sblist->pushedDown()) {
+    sblist->setPushedDown(false);
     return;
   }
   list_.setListDown(sblist->pushedDown());
