@@ -220,6 +220,16 @@ TEST_F(ConfigWindow, SaveAndCloseWritesTheFileAndHides) {
   EXPECT_TRUE(w.sbsSaved());
 }
 
+TEST_F(ConfigWindow, CloseBoxSavesToo) {
+  TForm11& w = create();
+  w.show();
+  w.cbta->setItemIndex(0);
+  w.close();
+  EXPECT_EQ(released_, 1);
+  EXPECT_EQ(sbsFile().readInteger("default", "trans", -1), 0);
+  EXPECT_FALSE(sbsFile().readBool("init", "sbs", true)) << "only Save and close sets the flag";
+}
+
 TEST_F(ConfigWindow, FailedSaveIsReportedAndTheWindowStays) {
   fs::create_directories(appdir_ / "skarnel.sbs.ini");  // no file can replace a folder
   TForm11& w = create();
