@@ -137,7 +137,8 @@ void RecordingCanvas::rasterPos(float x, float y, float z) {
 }
 
 void RecordingCanvas::moveRaster(float dx, float dy) {
-  if (!raster_.valid) return;
+  // A list keeps the moves; whether they apply is settled when it is called.
+  if (!raster_.valid && !compiling_) return;
   dx_ += dx;
   dy_ += dy;
 }

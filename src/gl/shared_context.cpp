@@ -44,6 +44,12 @@ SharedContextScope::SharedContextScope() {
   ok_ = surface->isValid() && share->makeCurrent(surface);
 }
 
+void SharedContextScope::reacquire() {
+  if (!ok_) return;
+  QOpenGLContext* share = QOpenGLContext::globalShareContext();
+  if (QOpenGLContext::currentContext() != share) share->makeCurrent(ShareSurface(share));
+}
+
 SharedContextScope::~SharedContextScope() {
   if (!ok_) return;
   if (previous_ && previousSurface_)

@@ -24,6 +24,9 @@ class SharedContextScope {
   SharedContextScope(const SharedContextScope&) = delete;
   SharedContextScope& operator=(const SharedContextScope&) = delete;
   bool ok() const { return ok_; }
+  // Makes the share context current again, after window messages have run
+  // (a window that painted meanwhile left its own context current).
+  void reacquire();
 
  private:
   bool ok_ = false;

@@ -1,0 +1,159 @@
+#include "radar/gl_form.h"
+
+#include <GL/gl.h>
+
+#include <QCoreApplication>
+#include <QOpenGLContext>
+#include <QVBoxLayout>
+
+#include "gl/shared_context.h"
+#include "platform/dialogs.h"
+#include "radar/glyphs.h"
+#include "radar/shared_lists.h"
+#include "traffic/app_context.h"
+
+namespace {
+
+constexpr const char* kCaption = "Skarnel Tavrix Edition";
+constexpr const char* kSharingError = "Sharing error on display list";
+
+// The sharing error is told once, whichever window meets it.
+bool sharingErrorShown = false;
+
+std::string GlString(GLenum name) {
+  const auto* s = reinterpret_cast<const char*>(glGetString(name));
+  return s ? std::string(s) : std::string();
+}
+
+}  // namespace
+
+GlobeView TGLForm::SavedView;
+
+RadarPanel::RadarPanel(TGLForm& form) : QOpenGLWidget(&form), form_(form) {
+  setObjectName("pnradar");
+}
+
+void RadarPanel::initializeGL() {
+  QOpenGLContext* share = QOpenGLContext::globalShareContext();
+  sharesLists_ = share && QOpenGLContext::areSharing(context(), share);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glClearColor(0, 0, 0, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  form_.panelInitialised(sharesLists_);
+}
+
+void RadarPanel::paintGL() {
+  GlCanvas& canvas = form_.canvas();
+  if (form_.drawFrame) {
+    form_.drawFrame(canvas, width() * devicePixelRatio(), height() * devicePixelRatio());
+    return;
+  }
+  canvas.clear({0, 0, 0});
+}
+
+TGLForm::TGLForm(const QString& objectName, const QString& caption, RadarWindowEnv env)
+    : QWidget(nullptr, Qt::Window),
+      Timer1(new QTimer(this)),
+      pnradar(new RadarPanel(*this)),
+      picturePanel(pnradar),
+      env_(std::move(env)) {
+  setObjectName(objectName);
+  setWindowTitle(caption);
+  Timer1->setObjectName("Timer1");
+  Timer1->setInterval(50);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(pnradar);
+  resize(640, 480);
+  FormCreate();
+}
+
+TGLForm::~TGLForm() = default;
+
+void TGLForm::FormCreate() {
+  CentreMarkOff = true;
+  EnsureFontAndGlyphLists();
+  canvas_.setLists(SharedRadarLists().draw);
+  if (!canvas_.lists().glyphRows) canvas_.setLists({0, 0, 0, 0, &SymbolGlyphs()});
+  PickedFlight2 = PickedFlight = FollowedFlight = -1;
+  MetarText.clear();
+  TafText.clear();
+  ShortTafText.clear();
+  DragMode = false;
+  AisVectorDivisor = 6.0f;
+  SeparationMode = 0;
+  StackBoxName = {"Stack1", "Stack2", "Stack3", "Stack4"};
+  MaxViewDist = 42372.5f;
+  PanRefDist = 6373.0f;
+  PanScale = 7000.0f;
+  QCoreApplication::processEvents();
+  if (!env_.flags || !env_.flags->quitting) Timer1->start();
+}
+
+void TGLForm::panelInitialised(bool sharing) {
+  if (sharing) return;
+  // Without the shared lists the window draws glyphs bit by bit and no texts.
+  canvas_.setLists({0, 0, 0, 0, &SymbolGlyphs()});
+  if (!sharingErrorShown) {
+    sharingErrorShown = true;
+    showMessage(kSharingError);
+  }
+}
+
+void TGLForm::showMessage(const std::string& text) {
+  if (!env_.dialogs) return;
+  MessageBoxRequest request;
+  request.text = text;
+  request.caption = kCaption;
+  env_.dialogs->messageBox(request);
+}
+
+void TGLForm::SaveView() { ::SaveView(*this, SavedView); }
+
+void TGLForm::RestoreView() {
+  if (!::RestoreView(*this, SavedView)) return;
+  PickedFlight = -1;
+  FollowedFlight = -1;
+}
+
+void TGLForm::getOpenGL(TOpenGL& info) {
+  SharedContextScope scope;
+  if (!scope.ok()) {
+    info = {};
+    return;
+  }
+  info.vendor = GlString(GL_VENDOR);
+  info.renderer = GlString(GL_RENDERER);
+  info.version = GlString(GL_VERSION);
+  info.extensions = GlString(GL_EXTENSIONS);
+}
+
+void TGLForm::BuildGridList() {
+  SharedContextScope scope;
+  if (!scope.ok()) return;
+  GlCanvas canvas(SharedRadarLists().draw);
+  SharedRadarLists().maps.grid = ::BuildGridList(canvas);
+}
+
+void TGLForm::LoadMapFolders(bool firstTime, const std::vector<std::string>& checkedFolders) {
+  SharedContextScope scope;
+  if (!scope.ok()) return;
+  RadarSharedLists& shared = SharedRadarLists();
+  GlCanvas canvas(shared.draw);
+  MapLoadHooks hooks;
+  hooks.status = env_.splashStatus;
+  hooks.processMessages = [&scope] {
+    QCoreApplication::processEvents();
+    scope.reacquire();
+  };
+  hooks.memoryError = [this](const std::string& text) { showMessage(text); };
+  ::LoadMapFolders(canvas, shared.maps, firstTime, env_.programFolder, checkedFolders,
+                   shared.waypointnames, hooks);
+}
+
+const MapDisplayLists& TGLForm::mapLists() const { return SharedRadarLists().maps; }
+
+const WaypointNameTable& TGLForm::waypointnames() const { return SharedRadarLists().waypointnames; }
+
+void TGLForm::FormKeyDown(QKeyEvent*) {}

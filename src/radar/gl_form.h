@@ -1,0 +1,110 @@
+#pragma once
+// The radar window: a globe view drawn with OpenGL on its panel `pnradar`.
+// Two instances exist, GLForm (tag 1) and GLForm2 (tag 2); their contexts
+// share the display lists (fonts, glyphs, grid, maps), which are compiled in
+// the global share context and so exist while a window is hidden.
+//
+// The program must call PrepareSharedOpenGL() (gl/shared_context.h) before
+// it creates the QApplication.
+#include <QOpenGLWidget>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gl/gl_canvas.h"
+#include "radar/globe.h"
+#include "radar/map_lists.h"
+
+class Dialogs;
+class QKeyEvent;
+struct AppFlags;
+
+// What OpenGL says about the context: vendor, renderer, version, extensions.
+struct TOpenGL {
+  std::string vendor, renderer, version, extensions;
+};
+
+struct RadarWindowEnv {
+  AppFlags* flags = nullptr;       // quitting: the view timer is not started
+  Dialogs* dialogs = nullptr;      // message boxes
+  std::filesystem::path programFolder;  // map folders lie below it
+  std::function<void(const std::string&)> splashStatus;  // status line during map loads
+};
+
+class TGLForm;
+
+// The drawing panel: a compatibility-profile OpenGL widget whose frames the
+// window draws through a canvas.
+class RadarPanel : public QOpenGLWidget {
+ public:
+  explicit RadarPanel(TGLForm& form);
+  // False when this context does not share the display lists.
+  bool sharesLists() const { return sharesLists_; }
+
+ protected:
+  void initializeGL() override;
+  void paintGL() override;
+
+ private:
+  TGLForm& form_;
+  bool sharesLists_ = true;
+};
+
+class TGLForm : public QWidget, public RadarCamera {
+  Q_OBJECT
+ public:
+  TGLForm(const QString& objectName, const QString& caption, RadarWindowEnv env = {});
+  ~TGLForm() override;
+
+  int Tag = 0;
+  QTimer* Timer1;           // the 50 ms view timer
+  RadarPanel* pnradar;
+  QWidget* picturePanel;    // the same panel, as the program shell knows it
+
+  // Window state the drawing reads (other handlers change it).
+  bool CentreMarkOff = true;
+  int PickedFlight = -1, PickedFlight2 = -1, FollowedFlight = -1;
+  bool DragMode = false;
+  float AisVectorDivisor = 6.0f;
+  int SeparationMode = 0;
+  std::array<std::string, 4> StackBoxName{"Stack1", "Stack2", "Stack3", "Stack4"};
+  std::string MetarText, TafText, ShortTafText;
+
+  // The one saved view both windows share.
+  static GlobeView SavedView;
+  void SaveView();
+  void RestoreView();
+
+  // Strings of the OpenGL in use; empty when no context can be had.
+  void getOpenGL(TOpenGL& info);
+
+  // Display lists, compiled once and used by both windows (call on GLForm).
+  void BuildGridList();
+  // Reads the *.wpt and *.out files of the checked map folders, in order.
+  void LoadMapFolders(bool firstTime, const std::vector<std::string>& checkedFolders);
+  const MapDisplayLists& mapLists() const;
+  const WaypointNameTable& waypointnames() const;
+
+  // Draws one frame on the panel's context; the default clears to black.
+  // The panel calls it from its paint handler with its size in pixels.
+  std::function<void(Canvas& canvas, int width, int height)> drawFrame;
+  // Canvas of the panel's context, with the shared fonts and glyphs.
+  GlCanvas& canvas() { return canvas_; }
+
+  // The window's keyboard map; other windows pass their keys to it.
+  virtual void FormKeyDown(QKeyEvent* event);
+
+ private:
+  friend class RadarPanel;
+  void FormCreate();
+  void panelInitialised(bool sharing);
+  void showMessage(const std::string& text);
+
+  RadarWindowEnv env_;
+  GlCanvas canvas_;
+};
