@@ -29,5 +29,6 @@ int RunTorvask(QApplication& app) {
   TorvaskApp torvask(env);
   if (!torvask.Create()) return 0;
   dialogs.setParent(torvask.form1());
+  ReadFeedSettingsFrom(traffic, *torvask.configWindow());
   return app.exec();
 }

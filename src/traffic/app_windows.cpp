@@ -1,6 +1,7 @@
 #include "traffic/app_windows.h"
 
 #include "traffic/peers_window.h"
+#include "traffic/config_window.h"
 #include "traffic/placeholder_windows.h"
 #include "traffic/systray.h"
 
@@ -33,6 +34,19 @@ QWidget* TorvaskApp::find(const QString& objectName) const {
 void TorvaskApp::recordTags() {
   for (CreatedWindow& c : created_)
     if (auto* radar = dynamic_cast<TGLForm*>(find(c.objectName))) c.tag = radar->Tag;
+}
+
+TForm11* TorvaskApp::createConfigWindow() {
+  ConfigWindowEnv config;
+  config.appdir = env_.ctx->appdir;
+  config.clock = env_.clock;
+  config.dialogs = env_.dialogs;
+  TForm1* form1 = form1_;
+  config.hooks.forwardKey = [form1](QKeyEvent* event) { form1->FormKeyDown(event); };
+  config.hooks.dataInterfaceDown = [form1] { return form1->spbdctconfig->pushedDown(); };
+  configWindow_ = add(std::make_unique<TForm11>(std::move(config)), "TForm11");
+  configWindow_->FormCreate();
+  return configWindow_;
 }
 
 bool TorvaskApp::Create() {
@@ -87,7 +101,7 @@ bool TorvaskApp::Create() {
   placeholder("Tfosearch", "fosearch", "Search");
   w.script = placeholder("Tfoscript", "foscript", "Skarnel Veldmar Script");
   placeholder("TfoWinds", "foWinds", QString());
-  w.config = placeholder("TForm11", "Form11", "Configuration");
+  w.config = createConfigWindow();
   form1_->setWindows(w);
   form1_->show();
   recordTags();

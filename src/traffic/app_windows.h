@@ -10,6 +10,7 @@
 #include "traffic/main_window.h"
 
 class TForm5;
+class TForm11;
 
 struct CreatedWindow {
   QString className;
@@ -29,6 +30,7 @@ class TorvaskApp {
   // The windows in creation order (tags as set after creation).
   const std::vector<CreatedWindow>& created() const { return created_; }
   TForm1* form1() const { return form1_; }
+  TForm11* configWindow() const { return configWindow_; }
   const ShellWindows& windows() const { return form1_->windows(); }
   QWidget* find(const QString& objectName) const;
 
@@ -38,9 +40,11 @@ class TorvaskApp {
   QWidget* placeholder(const QString& className, const QString& objectName,
                        const QString& caption);
   void recordTags();
+  TForm11* createConfigWindow();
 
   ShellEnv& env_;
   TForm1* form1_ = nullptr;
+  TForm11* configWindow_ = nullptr;
   std::vector<std::unique_ptr<QWidget>> owned_;
   std::vector<CreatedWindow> created_;
 };

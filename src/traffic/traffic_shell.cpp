@@ -1,5 +1,7 @@
 #include "traffic/traffic_shell.h"
 
+#include "traffic/config_window.h"
+
 TrafficShell::TrafficShell(const Clock& clock, std::filesystem::path programFolder,
                            std::unique_ptr<HttpClient> http)
     : core_(clock, std::move(programFolder)), http_(std::move(http)), feed_(core_, *http_) {
@@ -18,7 +20,16 @@ void TrafficShell::resetTables() {
 
 void TrafficShell::loadCountries() { core_.LoadCountries(); }
 
-void TrafficShell::feedTick() { feed_.Tick(); }
+void TrafficShell::feedTick() {
+  if (configReader_) {
+    auto servers = feed_.servers();
+    TrafficSettings settings = core_.settings();
+    configReader_(servers, settings.parse);
+    feed_.setServers(servers);
+    core_.ApplySettings(settings);
+  }
+  feed_.Tick();
+}
 
 void TrafficShell::expireAll() {
   // Every threshold far in the future: each aircraft becomes inactive and is
@@ -29,3 +40,11 @@ void TrafficShell::expireAll() {
 }
 
 void TrafficShell::armLedTimer() { ledTimer_.start(); }
+
+void ReadFeedSettingsFrom(TrafficShell& traffic, const TForm11& config) {
+  traffic.setConfigReader(
+      [&config](std::array<FeedServer, kFeedServers>& servers, ParseOptions& parse) {
+        servers = config.FeedServers();
+        config.FillParseOptions(parse);
+      });
+}

@@ -1,6 +1,6 @@
-// The display end to end: the program's windows, the real feed timer and
-// HTTP client, polling a decoder server on 127.0.0.1 until the aircraft
-// table holds the server's traffic.
+// The display end to end: the program's windows, the Configuration window's
+// server row, the real feed timer and HTTP client, polling a decoder server on
+// 127.0.0.1 until the aircraft table holds the server's traffic.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "platform/http_client.h"
 #include "platform/registry_store.h"
 #include "traffic/app_windows.h"
+#include "traffic/config_window.h"
 #include "traffic/traffic_shell.h"
 
 namespace fs = std::filesystem;
@@ -57,9 +58,6 @@ TEST(TorvaskFeed, TableFillsFromTheDecoderServer) {
   ScriptedDialogs dialogs;
   RegistryStore registry(dir / "registry");
   TrafficShell traffic(DefaultClock(), dir, std::make_unique<CurlHttpClient>());
-  auto servers = DefaultFeedServers();
-  servers[0] = FeedServer{true, server.host(), std::to_string(server.port()), "qbhoj0"};
-  traffic.feed().setServers(servers);
 
   ShellEnv env;
   env.ctx = &ctx;
@@ -71,6 +69,13 @@ TEST(TorvaskFeed, TableFillsFromTheDecoderServer) {
   {
     TorvaskApp app(env);
     ASSERT_TRUE(app.Create());
+    // The user points server 1 of the Configuration window at the server.
+    TForm11& config = *app.configWindow();
+    config.edBase->setText(QString::fromStdString(server.host()));
+    config.edport->setText(QString::number(server.port()));
+    config.edserverpw->setText("qbhoj0");
+    config.cbsrv->setChecked(true);
+    ReadFeedSettingsFrom(traffic, config);
 
     const std::set<std::string> served = ServedAddresses(server.body());
     ASSERT_FALSE(served.empty());
