@@ -366,6 +366,11 @@ void QtSettingsControls::setMemoLines(const std::string& name, const std::string
 
 void QtSettingsControls::processMessages() { QCoreApplication::processEvents(); }
 
+std::vector<std::string> QtSettingsControls::listItems(const std::string& name, const std::string& list) {
+  if (auto* l = window(name)->findChild<CheckListBox*>(Name(list))) return l->itemTexts();
+  return {};
+}
+
 int QtSettingsControls::screenWidth() {
   const QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->geometry().width() : 1024;

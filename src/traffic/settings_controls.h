@@ -37,6 +37,7 @@ class QtSettingsControls : public SettingsControls {
   void setMemoLines(const std::string& window, const std::string& memo,
                     const std::vector<std::string>& lines) override;
   void processMessages() override;
+  std::vector<std::string> listItems(const std::string& window, const std::string& list) override;
   int screenWidth() override;
   int screenHeight() override;
   std::vector<Monitor> monitors() override;

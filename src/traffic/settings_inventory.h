@@ -89,6 +89,8 @@ class SettingsControls {
   virtual void setMemoLines(const std::string& window, const std::string& memo,
                             const std::vector<std::string>& lines) = 0;
   virtual void processMessages() = 0;
+  // The lines of a check list (empty when the window has no such list).
+  virtual std::vector<std::string> listItems(const std::string& window, const std::string& list) = 0;
   struct Monitor {
     int left = 0, top = 0, width = 0, height = 0;
     bool primary = false;

@@ -69,7 +69,10 @@ SettingsShell::SettingsShell(const SettingsShellDeps& deps)
   services_.locale = &locale_;
   services_.clock = deps.clock;
   services_.registry = deps.registry;
-  services_.colours = deps.colours;
+  if (deps.colourTables) {
+    colours_ = std::make_unique<TableSettingsColours>(*deps.colourTables, controls_);
+    services_.colours = colours_.get();
+  }
   services_.secret = &secret_;
 }
 

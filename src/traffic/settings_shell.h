@@ -12,6 +12,7 @@
 
 #include "traffic/app_context.h"
 #include "traffic/app_hooks.h"
+#include "traffic/settings_colours.h"
 #include "traffic/settings_controls.h"
 #include "traffic/settings_engine.h"
 #include "traffic/settings_named.h"
@@ -45,7 +46,9 @@ struct SettingsShellDeps {
   Dialogs* dialogs = nullptr;
   RegistryStore* registry = nullptr;  // null: no registry entry
   const Clock* clock = nullptr;
-  SettingsColours* colours = nullptr; // null: colour keys are left alone
+  // The colour tables the load fills and the save writes; null: colour
+  // keys are left as the file has them.
+  ColourTables* colourTables = nullptr;
   std::filesystem::path keyFile = SettingsSecret::DefaultKeyFile();
   char decimalSeparator = SystemDecimalSeparator();
 };
@@ -80,6 +83,7 @@ class SettingsShell : public ShellSettings {
   SettingsGlobals globals_;
   SettingsLocale locale_;
   QtSettingsControls controls_;
+  std::unique_ptr<TableSettingsColours> colours_;
   SettingsSecret secret_;
   SettingsServices services_;
   std::unique_ptr<SettingsEngine> engine_;
