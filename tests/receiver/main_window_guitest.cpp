@@ -7,9 +7,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTcpSocket>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -354,6 +356,121 @@ TEST_F(MainWindow, MaxMinSearchesTunerAAndTunesBack) {
   EXPECT_TRUE(logged("Searching frequencies...please wait..."));
   EXPECT_TRUE(logged("Max/min/gap search completed..."));
   EXPECT_EQ(window_->listLines().back(), "A: Freq set: \"1090000000 Hz\"");
+}
+
+// ---- demodulators and the statistics tick ------------------------------------
+
+TEST_F(MainWindow, DemodulatorsFollowTheModeButtonsTheTunedFrequencyAndNewp) {
+  make({"-nonag", "-newp", portbase()});
+  const ReceiverDemodulators& d = window_->demodulators();
+  EXPECT_TRUE(d.controls(Tuner::A).modeS);
+  EXPECT_FALSE(d.controls(Tuner::A).modeAC);
+  EXPECT_FALSE(d.controls(Tuner::A).at1090MHz);  // nothing tuned before START
+  EXPECT_TRUE(d.controls(Tuner::B).relativeFraming);
+  start();
+  EXPECT_TRUE(d.controls(Tuner::A).at1090MHz);
+  EXPECT_TRUE(d.controls(Tuner::B).at1090MHz);
+
+  typeKeys("A740000\r");  // 740,000,000 Hz: noise estimate only
+  EXPECT_FALSE(d.controls(Tuner::A).at1090MHz);
+  EXPECT_TRUE(d.controls(Tuner::A).at740MHz);
+  typeKeys("A1090000");  // 1,090,000,000 Hz again (the seventh digit ends the entry)
+  EXPECT_TRUE(d.controls(Tuner::A).at1090MHz);
+  EXPECT_FALSE(d.controls(Tuner::A).at740MHz);
+
+  window_->tunerControls(kTunerB).modeac->click();
+  EXPECT_FALSE(d.controls(Tuner::B).modeS);
+  EXPECT_TRUE(d.controls(Tuner::B).modeAC);
+  EXPECT_TRUE(d.controls(Tuner::A).modeS);  // the other tuner keeps its mode
+  window_->tunerControls(kTunerB).modes->click();
+  EXPECT_TRUE(d.controls(Tuner::B).modeS);
+  EXPECT_FALSE(d.controls(Tuner::B).modeAC);
+}
+
+TEST_F(MainWindow, AFailedTuningKeepsTheFrequencyFlags) {
+  ReplayOptions o = ReplayOf();
+  o.minFreqHz = 1'000'000'000;
+  make({"-nonag", portbase()}, o);
+  start();
+  typeKeys("B900000\r");  // refused by the tuner
+  EXPECT_EQ(window_->tuning(kTunerB), TuningState::Failed);
+  EXPECT_TRUE(window_->demodulators().controls(Tuner::B).at1090MHz);
+}
+
+TEST_F(MainWindow, StatisticsTickShowsRatesLightsThresholdAndTheAircraftList) {
+  std::ofstream(folder_ / "pellwin.ini") << "[sdr]\nlist=0\n";
+  make({"-nonag", portbase()});
+  window_->show();
+  start();
+  EXPECT_FALSE(window_->sblist->pushedDown());
+  // The sample recording, decoded on both tuners.
+  ASSERT_TRUE(WaitUntil([&] {
+    return window_->frameEntry().acceptedCount(Tuner::A) > 10 &&
+           window_->frameEntry().acceptedCount(Tuner::B) > 10;
+  }));
+  window_->datacntrTimer();
+  EXPECT_TRUE(window_->leds[0]->property("ledOn").toBool());   // ALed1: tuner A frames
+  EXPECT_TRUE(window_->leds[9]->property("ledOn").toBool());   // ALed10: tuner B frames
+  EXPECT_EQ(window_->statusText(0).substr(window_->statusText(0).size() - 5), "/sec ");
+  EXPECT_NE(window_->statusText(1), "0/sec ");
+  EXPECT_EQ(window_->statusText(2).rfind("THR: ", 0), 0u) << window_->statusText(2);
+  EXPECT_EQ(window_->tray()->tip().toStdString(), "Pellwin: " + window_->statusText(1));
+
+  auto lines = window_->listLines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], kAircraftListHeader);
+  EXPECT_EQ(window_->statusText(4), "A/C: " + std::to_string(lines.size() - 1));
+  EXPECT_EQ(window_->memo1->count(), static_cast<int>(lines.size()));
+  // Each aircraft line names its table entry, which the decode pass filled.
+  const int entry = window_->memo1->item(1)->data(Qt::UserRole).toInt();
+  ASSERT_GE(entry, 0);
+  EXPECT_EQ(lines[1].substr(0, 6), window_->flightTable()[entry].icao);
+  EXPECT_NE(window_->flightTable()[entry].lastupdate, 0);
+}
+
+TEST_F(MainWindow, AClickOnTheListFreezesItAndListStaysUpWhileFrozen) {
+  std::ofstream(folder_ / "pellwin.ini") << "[sdr]\nlist=0\n";
+  make({"-nonag", portbase()});
+  window_->show();
+  start();
+  ASSERT_TRUE(WaitUntil([&] { return window_->frameEntry().acceptedCount(Tuner::A) > 10; }));
+  window_->datacntrTimer();
+  const auto before = window_->listLines();
+  ASSERT_GE(before.size(), 2u);
+
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(window_->memo1->viewport(), &release);
+  EXPECT_TRUE(window_->statistics().frozen());
+  window_->AddLogLine("a status line");
+  auto tick = [&] {
+    // A tick without a noise estimate of tuner A since the last one changes nothing.
+    auto& noise = window_->demodulators().demodulator(Tuner::A).noise();
+    ASSERT_TRUE(WaitUntil([&] { return noise.count > 0; }));
+    window_->datacntrTimer();
+  };
+  tick();  // frozen: the lines stay, the count goes on
+  EXPECT_EQ(window_->listLines().back(), "a status line");
+  EXPECT_EQ(window_->statusText(4), "A/C: " + std::to_string(before.size() - 1));
+
+  window_->sblist->click();  // undone at once
+  EXPECT_FALSE(window_->sblist->pushedDown());
+
+  // Ctrl + button on the header asks for one sorted rebuild.
+  const QRect header = window_->memo1->visualItemRect(window_->memo1->item(0));
+  const QPointF at(20, header.center().y());
+  QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton,
+                    Qt::ControlModifier);
+  QApplication::sendEvent(window_->memo1->viewport(), &press);
+  EXPECT_TRUE(window_->statistics().sortRequested());
+  EXPECT_EQ(window_->statistics().sortColumn(), 1);
+  tick();
+  auto sorted = window_->listLines();
+  ASSERT_GE(sorted.size(), 2u);
+  EXPECT_EQ(sorted[0], kSortedAircraftListHeader);
+  EXPECT_EQ(window_->memo1->item(0)->text().toStdString(), kAircraftListHeader);  // key hidden
+  EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(),
+                             [](const auto& a, const auto& b) { return ListTextLess(a, b); }));
 }
 
 }  // namespace
