@@ -188,7 +188,8 @@ TEST_F(SettingsEngineTest, StoredValuesReachTheirControlsAndComeBack) {
       "[tcp]\nclock=1\nudpport=9090\n[mini]\nactiveset=2\nurl2=10.0.0.2\nport2=7988\nset2=Home\nurl3=\n"
       "[radar1]\npanel2=1\ncontrolpanel=44\nlat1=47\n[script]\nexecute=60\n[datasource]\nident=5\n"
       "[atcconsole]\nsq1=1234\nroute=EDDF\n[more]\nmaxtrails1=7\n[control]\naltfiltertext=Fi2\n"
-      "[colors]\ntext-radar1-31=DLH\nenabled-radar1-5=0\n[onearth]\ncalwidth=700\ncalheight=500\n");
+      "[colors]\ntext-radar1-31=DLH\nenabled-radar1-5=0\n[onearth]\ncalwidth=700\ncalheight=500\n"
+      "[button2]\noktrails2=0\n");
   auto p = program();
   p->engine->LoadSettings(ini());
 
@@ -206,6 +207,8 @@ TEST_F(SettingsEngineTest, StoredValuesReachTheirControlsAndComeBack) {
   EXPECT_EQ(p->get(ListText(kRadar1, "cbcolors", 31, 52)).s, "DLH");
   EXPECT_FALSE(p->get(Mark(kRadar1, "cbcolors", 5, 52)).b);
   EXPECT_EQ(p->get(Geometry(TargetKind::Width, kCalibration)).i, 700);
+  EXPECT_FALSE(p->get(Down(kRadar2, "ok2trails")).b);
+  EXPECT_TRUE(p->get(Down(kRadar1, "ok2trails")).b);
 
   ASSERT_TRUE(p->engine->SaveSettings(ini()));
   const IniFile file(ini());
@@ -216,6 +219,7 @@ TEST_F(SettingsEngineTest, StoredValuesReachTheirControlsAndComeBack) {
       {"datasource", "ident", "2"},  {"atcconsole", "sq1", "1234"},   {"more", "maxtrails1", "7"},
       {"control", "altfiltertext", "Fi2"}, {"colors", "text-radar1-31", "DLH"},
       {"colors", "enabled-radar1-5", "0"}, {"onearth", "calwidth", "700"}, {"onearth", "calheight", "500"},
+      {"button2", "oktrails2", "0"},       {"button1", "oktrails2", "1"},
   };
   for (const KeyCase& c : cases)
     EXPECT_EQ(file.readString(c.section, c.key, "<missing>"), c.value) << "[" << c.section << "] " << c.key;
