@@ -311,9 +311,6 @@ void TForm1::connectHandlers() {
   for (SpeedButton* b : findChildren<SpeedButton*>()) {
     connect(b, &SpeedButton::onClick, this, &TForm1::updateHttpValues);
   }
-  for (int id : {kTunerA, kTunerB}) {
-    connect(tuners_[id].cbgain, &ComboBox::onChange, this, &TForm1::updateHttpValues);
-  }
   connect(form2_, &TForm2::udpTargetChanged, this, &TForm1::updateHttpValues);
   connect(form2_, &TForm2::homeChanged, this, &TForm1::updateHttpValues);
   connect(orlevo_, &Tfoorlevo::closed, this, &TForm1::updateHttpValues);

@@ -91,6 +91,7 @@ void TForm1::cbgainChange(TunerId id, bool byUser) {
   settingControls_ = true;
   t.tbgain->setValue(index + 1);
   settingControls_ = false;
+  updateHttpValues();  // also reached from the track bar, which the combo's signal misses
 }
 
 void TForm1::tbgainChange(TunerId id, bool byUser) {

@@ -262,20 +262,30 @@ TEST_F(MainWindow, HttpSwitchOpensTheStatusPage) {
   start();
   EXPECT_TRUE(logged("HTTP server port opened: " + std::to_string(base_ + 8)));
 
-  QTcpSocket http;
-  QByteArray answer;
-  QObject::connect(&http, &QTcpSocket::readyRead, [&] { answer += http.readAll(); });
-  http.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(base_ + 8));
-  ASSERT_TRUE(WaitUntil([&] { return http.state() == QAbstractSocket::ConnectedState; }));
-  http.write("GET /table4 HTTP/1.0\r\n\r\n");
-  ASSERT_TRUE(WaitUntil([&] {
-    return answer.contains("Orlevo=") || http.state() == QAbstractSocket::UnconnectedState;
-  }));
+  auto statusPage = [&] {
+    QTcpSocket http;
+    QByteArray answer;
+    QObject::connect(&http, &QTcpSocket::readyRead, [&] { answer += http.readAll(); });
+    http.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(base_ + 8));
+    EXPECT_TRUE(WaitUntil([&] { return http.state() == QAbstractSocket::ConnectedState; }));
+    http.write("GET /table4 HTTP/1.0\r\n\r\n");
+    EXPECT_TRUE(WaitUntil([&] {
+      return answer.contains("Orlevo=") || http.state() == QAbstractSocket::UnconnectedState;
+    }));
+    return answer;
+  };
+  QByteArray answer = statusPage();
   EXPECT_TRUE(answer.startsWith("HTTP/1.")) << answer.toStdString();
   EXPECT_TRUE(answer.contains("Pellwin - Version=V ")) << answer.toStdString();
   EXPECT_TRUE(answer.contains("HOME=0:0:0:STN9\n")) << answer.toStdString();
   EXPECT_TRUE(answer.contains("TUNER=5\n")) << answer.toStdString();
   EXPECT_TRUE(answer.contains("IP=" + QByteArray::number(base_) + ":0\n")) << answer.toStdString();
+
+  // The page follows the controls: manual gain from the track bar (third entry, 1.4 dB).
+  window_->tunerControls(kTunerA).tuneragc->click();
+  window_->tunerControls(kTunerA).tbgain->setValue(3);
+  answer = statusPage();
+  EXPECT_TRUE(answer.contains("GAIN=0:1.4:1\n")) << answer.toStdString();
 }
 
 TEST_F(MainWindow, WithoutHttpSwitchNoHttpServer) {
