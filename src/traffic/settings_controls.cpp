@@ -175,7 +175,10 @@ QWidget* QtSettingsControls::make(QWidget* w, const SettingsTarget& t) {
       break;
     }
     default:
+      // A panel of no width: showing it (its key says visible) puts nothing
+      // over the window's own controls.
       c = new QFrame(w);
+      c->resize(0, 0);
       break;
   }
   c->setObjectName(Name(t.control));
