@@ -55,13 +55,15 @@ std::vector<SynthFrame> RecordedFrames() {
   };
 }
 
-// Three capture buffers, each with the frames repeated every 20,000 samples
-// and none across a buffer's end.
+// Three capture buffers: the first only noise, so that the clients, which
+// connect once the ports are open, are there a second before the first
+// frame ("AIR" is sent once per aircraft); the others with the frames
+// repeated every 20,000 samples and none across a buffer's end.
 bool WriteRecording(const fs::path& path) {
   IqSynth synth(kBufferPairs * kBuffers);
   synth.AddNoise(2, 1090);
   const auto frames = RecordedFrames();
-  for (std::size_t b = 0; b < kBuffers; ++b) {
+  for (std::size_t b = 1; b < kBuffers; ++b) {
     for (std::size_t group = 0; group < 50; ++group) {
       std::size_t start = b * kBufferPairs + group * 20'000 + 1000;
       for (std::size_t k = 0; k < frames.size(); ++k) synth.PlaceModeS(frames[k], start + k * 600, 60);
@@ -246,8 +248,7 @@ TEST_F(PellwinEndToEnd, TwoAircraftReachTheSbsRawAndHttpClients) {
   startChild(child, "realtime");
   ASSERT_TRUE(child.waitForStarted(5000));
 
-  // The clients connect as soon as START has opened the ports, before the
-  // first capture buffer (512 ms of signal) is complete.
+  // The clients connect as soon as START has opened the ports.
   ASSERT_TRUE(WaitUntil([&] { return Listening(port(1)) && Listening(port(4)); }, 15000));
   QTcpSocket raw, sbs;
   QByteArray rawBytes, sbsBytes;
