@@ -31,6 +31,8 @@ GlobeView TGLForm::SavedView;
 
 RadarPanel::RadarPanel(TGLForm& form) : QOpenGLWidget(&form), form_(form) {
   setObjectName("pnradar");
+  // The picture stays in the panel's buffer between frames.
+  setUpdateBehavior(QOpenGLWidget::PartialUpdate);
 }
 
 void RadarPanel::initializeGL() {
@@ -44,12 +46,38 @@ void RadarPanel::initializeGL() {
 }
 
 void RadarPanel::paintGL() {
-  GlCanvas& canvas = form_.canvas();
-  if (form_.drawFrame) {
-    form_.drawFrame(canvas, width() * devicePixelRatio(), height() * devicePixelRatio());
+  // A frame just drawn by DrawScene is only shown; while settings load the
+  // panel keeps its last picture.
+  if (freshFrame_) {
+    freshFrame_ = false;
     return;
   }
-  canvas.clear({0, 0, 0});
+  if (form_.env_.flags && form_.env_.flags->settingsbusy) return;
+  renderFrame();
+}
+
+void RadarPanel::renderFrame() {
+  GlCanvas& canvas = form_.canvas();
+  const int w = int(width() * devicePixelRatio()), h = int(height() * devicePixelRatio());
+  if (form_.drawFrame)
+    form_.drawFrame(canvas, w, h);
+  else
+    canvas.clear({0, 0, 0});
+}
+
+void RadarPanel::drawNow() {
+  if (!isValid()) {
+    update();
+    return;
+  }
+  // Drawn at once, so what the frame reads back (screen positions) is
+  // there when the caller goes on; the paint that follows only shows it.
+  makeCurrent();
+  renderFrame();
+  glFlush();
+  doneCurrent();
+  freshFrame_ = true;
+  update();
 }
 
 TGLForm::TGLForm(const QString& objectName, const QString& caption, RadarWindowEnv env)
@@ -107,6 +135,13 @@ void TGLForm::showMessage(const std::string& text) {
   request.text = text;
   request.caption = kCaption;
   env_.dialogs->messageBox(request);
+}
+
+void TGLForm::DrawScene() {
+  if (env_.flags && env_.flags->settingsbusy) return;
+  Timer1->stop();
+  pnradar->drawNow();
+  if (!env_.flags || !env_.flags->quitting) Timer1->start();
 }
 
 void TGLForm::SaveView() { ::SaveView(*this, SavedView); }

@@ -45,14 +45,19 @@ class RadarPanel : public QOpenGLWidget {
   explicit RadarPanel(TGLForm& form);
   // False when this context does not share the display lists.
   bool sharesLists() const { return sharesLists_; }
+  // Draws a frame into the panel's buffer now and has it shown; only
+  // schedules a paint while the panel has no context yet.
+  void drawNow();
 
  protected:
   void initializeGL() override;
   void paintGL() override;
 
  private:
+  void renderFrame();
   TGLForm& form_;
   bool sharesLists_ = true;
+  bool freshFrame_ = false;
 };
 
 class TGLForm : public QWidget, public RadarCamera {
@@ -89,6 +94,11 @@ class TGLForm : public QWidget, public RadarCamera {
   void LoadMapFolders(bool firstTime, const std::vector<std::string>& checkedFolders);
   const MapDisplayLists& mapLists() const;
   const WaypointNameTable& waypointnames() const;
+
+  // Redraws the picture now: not while the settings are busy (picture and
+  // timer stay as they are); the view timer is stopped meanwhile and started
+  // again unless the program is quitting.
+  void DrawScene();
 
   // Draws one frame on the panel's context; the default clears to black.
   // The panel calls it from its paint handler with its size in pixels.

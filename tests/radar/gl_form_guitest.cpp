@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QWindow>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,7 @@ class RadarFrameTest : public testing::Test {
     SharedContextScope scope;
     if (!scope.ok()) GTEST_SKIP() << "no OpenGL here";
     flags_.quitting = true;
+    flags_.settingsbusy = false;
     env_.flags = &flags_;
     env_.dialogs = &dialogs_;
   }
@@ -41,7 +43,9 @@ class RadarFrameTest : public testing::Test {
     form.show();
     QElapsedTimer t;
     t.start();
-    while (!form.pnradar->isValid() && t.elapsed() < 5000) QCoreApplication::processEvents();
+    while ((!form.pnradar->isValid() || !form.windowHandle() || !form.windowHandle()->isExposed()) &&
+           t.elapsed() < 5000)
+      QCoreApplication::processEvents();
     return form.pnradar->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
   }
 
@@ -180,6 +184,27 @@ TEST_F(RadarFrameTest, MapListsCompiledWhileHiddenDrawInWindowTwo) {
   for (int x = x0 + 10; x < x0 + 10 + 30; ++x)
     for (int y = y0; y < y0 + 16; ++y) lit += Lit(img, x, y);
   EXPECT_GT(lit, 20);
+}
+
+TEST_F(RadarFrameTest, NoFrameWhileTheSettingsAreBusy) {
+  TGLForm form("GLForm", "Skarnel Tavrix Edition [1]", env_);
+  int frames = 0;
+  form.drawFrame = [&](Canvas& c, int, int) {
+    ++frames;
+    c.clear({0, 0, 0});
+  };
+  render(form);
+  const int shown = frames;
+  flags_.quitting = false;
+  flags_.settingsbusy = true;
+  form.DrawScene();
+  EXPECT_EQ(frames, shown);
+  EXPECT_FALSE(form.Timer1->isActive()) << "the timer is left as it was";
+  flags_.settingsbusy = false;
+  form.DrawScene();
+  EXPECT_EQ(frames, shown + 1);
+  EXPECT_TRUE(form.Timer1->isActive());
+  form.Timer1->stop();
 }
 
 TEST_F(RadarFrameTest, OpenGlStringsAreReadFromTheSharedContext) {
