@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fixtures/iq_synth.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
 #include "receiver/config_dialog.h"
@@ -481,6 +482,26 @@ TEST_F(MainWindow, AClickOnTheListFreezesItAndListStaysUpWhileFrozen) {
   EXPECT_EQ(window_->memo1->item(0)->text().toStdString(), kAircraftListHeader);  // key hidden
   EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(),
                              [](const auto& a, const auto& b) { return ListTextLess(a, b); }));
+}
+
+TEST_F(MainWindow, ModeACTunerListsTheCodesSeen) {
+  // One capture buffer at the Mode A/C rate with code 5134 (FL 351) every 1000 samples.
+  IqSynth synth(1'024'000);
+  synth.AddNoise(3, 42);
+  for (std::size_t k = 0; k < 1000; ++k) synth.PlaceModeAC(5, 1, 3, 4, 1000 + 1000 * k, 60);
+  ASSERT_TRUE(synth.WriteFile((folder_ / "modeac.iq").string()));
+  std::ofstream(folder_ / "pellwin.ini")
+      << "[sdr]\nlist=0\nmodes=0\nmodeac=1\nsamplerate=2068965\n";
+  ReplayOptions o = ReplayOf();
+  o.files = {(folder_ / "modeac.iq").string()};
+  make({"-nonag", portbase()}, o);
+  EXPECT_TRUE(window_->demodulators().controls(Tuner::A).modeAC);
+  window_->show();
+  start();
+  ModeACTables& tables = window_->demodulators().tables();
+  ASSERT_TRUE(WaitUntil([&] { return tables.sightings[5134] > 10; }));
+  window_->datacntrTimer();
+  EXPECT_TRUE(Contains(window_->listLines(), "5134 (F351)"));
 }
 
 }  // namespace
