@@ -84,7 +84,7 @@ TForm1::TForm1(ReceiverWindowSetup setup, QWidget* parent)
                                                   demods_->demodulator(Tuner::B).noise());
   statisticsTick_ = [this] { datacntrTimer(); };
   session_->setDemodulateHook([this](TunerId id, const std::uint8_t* samples, std::size_t length) {
-    demods_->Run(id == kTunerA ? Tuner::A : Tuner::B, samples, length);
+    demods_->Run(ToTuner(id), samples, length);
   });
   listenHost_ = listenAddress == QHostAddress(QHostAddress::Any)
                     ? std::string("0.0.0.0")
@@ -544,10 +544,8 @@ void TForm1::applyStartOutcome(const StartOutcome& out) {
     t.tbgain->setEnabled(!t.tuneragc->pushedDown());
     t.cbgain->setEnabled(!t.tuneragc->pushedDown());
     tuning_[id] = o.tuned ? TuningState::Tuned : TuningState::Failed;
-    if (o.tuned) {
-      demods_->FrequencySet(id == kTunerA ? Tuner::A : Tuner::B,
-                            entry_.stored(id == kTunerA ? EditedTuner::A : EditedTuner::B));
-    }
+    const EditedTuner edited = id == kTunerA ? EditedTuner::A : EditedTuner::B;
+    if (o.tuned) demods_->FrequencySet(ToTuner(id), entry_.stored(edited));
     paintPanel(id);
   }
   settingControls_ = false;

@@ -59,6 +59,9 @@ struct ReceiverWindowSetup {
 // frequency was set, orange after a failed set.
 enum class TuningState { Idle, Tuned, Failed };
 
+// The demodulators' name of a tuner.
+inline Tuner ToTuner(TunerId id) { return id == kTunerA ? Tuner::A : Tuner::B; }
+
 // One tuner's controls.
 struct TunerWidgets {
   QFrame* panel = nullptr;                // Panel1 / Panel2

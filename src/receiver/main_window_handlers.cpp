@@ -71,7 +71,7 @@ void TForm1::setFrequency(TunerId id, std::uint32_t hz) {
                               [this](const std::string& l) { AddLogLine(l); });
   tuning_[id] = ok ? TuningState::Tuned : TuningState::Failed;
   // A failed set keeps the flags of the frequency that is still tuned.
-  if (ok) demods_->FrequencySet(id == kTunerA ? Tuner::A : Tuner::B, hz);
+  if (ok) demods_->FrequencySet(ToTuner(id), hz);
   paintPanel(id);
 }
 

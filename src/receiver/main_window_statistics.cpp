@@ -63,7 +63,7 @@ class ListLineDelegate : public QStyledItemDelegate {
 
 void TForm1::syncTunerControls() {
   for (int i : {kTunerA, kTunerB}) {
-    demods_->SetModes(i == kTunerA ? Tuner::A : Tuner::B, tuners_[i].modes->pushedDown(),
+    demods_->SetModes(ToTuner(TunerId(i)), tuners_[i].modes->pushedDown(),
                       tuners_[i].modeac->pushedDown());
   }
 }
