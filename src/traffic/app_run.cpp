@@ -4,31 +4,26 @@
 #include "platform/http_client.h"
 #include "platform/program_folder.h"
 #include "platform/registry_store.h"
-#include "traffic/app_windows.h"
 #include "traffic/startup.h"
 #include "traffic/time_setter.h"
-#include "traffic/traffic_shell.h"
+#include "traffic/torvask_program.h"
 #include "ui/qt_dialogs.h"
 
 int RunTorvask(QApplication& app) {
-  AppContext ctx;
   QtDialogs dialogs;
   RegistryStore registry = RegistryStore::LocalMachine();
   SystemTimeSetter timeSetter;
   SntpShellTimeCheck timeCheck(DefaultClock(), timeSetter);
-  ShellEnv env;
-  env.ctx = &ctx;
-  env.dialogs = &dialogs;
-  env.registry = &registry;
-  env.clock = &DefaultClock();
-  env.hooks.timeCheck = &timeCheck;
-  TrafficShell traffic(DefaultClock(), ProgramFolder("TORVASK_HOME"),
-                       std::make_unique<CurlHttpClient>());
-  env.hooks.traffic = &traffic;
+  TorvaskProgramDeps deps;
+  deps.dialogs = &dialogs;
+  deps.registry = &registry;
+  deps.clock = &DefaultClock();
+  deps.timeCheck = &timeCheck;
+  deps.http = std::make_unique<CurlHttpClient>();
+  deps.programFolder = ProgramFolder("TORVASK_HOME");
   app.setQuitOnLastWindowClosed(false);
-  TorvaskApp torvask(env);
-  if (!torvask.Create()) return 0;
-  dialogs.setParent(torvask.form1());
-  ReadFeedSettingsFrom(traffic, *torvask.configWindow());
+  TorvaskProgram program(std::move(deps));
+  if (!program.Create()) return 0;
+  dialogs.setParent(program.app().form1());
   return app.exec();
 }

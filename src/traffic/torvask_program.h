@@ -1,0 +1,53 @@
+#pragma once
+// The whole display put together: the windows, the traffic core behind the
+// feed timer, the settings files and the colour tables. RunTorvask builds it
+// with the machine's clock, dialogs, registry and network; tests build it
+// with their fakes and drive it like a user.
+#include <filesystem>
+#include <memory>
+
+#include "platform/clock.h"
+#include "platform/http_client.h"
+#include "traffic/app_context.h"
+#include "traffic/app_windows.h"
+#include "traffic/colour_tables.h"
+#include "traffic/settings_shell.h"
+#include "traffic/traffic_shell.h"
+
+class Dialogs;
+class RegistryStore;
+class ShellTimeCheck;
+
+struct TorvaskProgramDeps {
+  Dialogs* dialogs = nullptr;
+  RegistryStore* registry = nullptr;
+  const Clock* clock = nullptr;
+  ShellTimeCheck* timeCheck = nullptr;  // null: the check counts as failed
+  std::unique_ptr<HttpClient> http;
+  std::filesystem::path programFolder;
+  std::filesystem::path instanceFolder;  // empty: the runtime folder
+  std::filesystem::path keyFile;         // empty: the user's default key file
+};
+
+class TorvaskProgram {
+ public:
+  explicit TorvaskProgram(TorvaskProgramDeps deps);
+
+  // Creates the windows and runs the start-up; false when another instance runs.
+  bool Create();
+
+  AppContext& context() { return ctx_; }
+  TorvaskApp& app() { return *app_; }
+  TrafficShell& traffic() { return traffic_; }
+  SettingsShell& settings() { return *settings_; }
+  ColourTables& colourTables() { return colourTables_; }
+
+ private:
+  TorvaskProgramDeps deps_;
+  AppContext ctx_;
+  ShellEnv env_;
+  TrafficShell traffic_;
+  ColourTables colourTables_ = DefaultColourTables();
+  std::unique_ptr<SettingsShell> settings_;
+  std::unique_ptr<TorvaskApp> app_;
+};

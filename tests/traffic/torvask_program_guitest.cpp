@@ -1,0 +1,135 @@
+// The display end to end, wired as the program wires it: the windows, the
+// settings files, the Configuration window's server row, the real feed timer
+// and HTTP client polling a decoder server on 127.0.0.1.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "fixtures/fake_decoder_server.h"
+#include "platform/dialogs.h"
+#include "platform/ini_file.h"
+#include "platform/registry_store.h"
+#include "traffic/config_window.h"
+#include "traffic/main_window.h"
+#include "traffic/torvask_program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path MakeTempFolder(const std::string& prefix) {
+  std::string pattern = (fs::path(::testing::TempDir()) / (prefix + "-XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
+}
+
+std::set<std::string> LiveAddresses(const FlightTable& table) {
+  std::set<std::string> hexes;
+  for (const auto& f : table.flights)
+    if (!f.dropped && !f.hex.empty()) hexes.insert(f.hex);
+  return hexes;
+}
+
+std::set<std::string> ServedAddresses(const std::string& body) {
+  std::set<std::string> hexes;
+  std::size_t start = 0;
+  while (start < body.size()) {
+    std::size_t end = body.find('\n', start);
+    if (end == std::string::npos) end = body.size();
+    const std::string line = body.substr(start, end - start);
+    if (!line.empty()) hexes.insert(line.substr(0, line.find(':')));
+    start = end + 1;
+  }
+  return hexes;
+}
+
+class TorvaskProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = MakeTempFolder("torvask-program");
+    setenv("TORVASK_HOME", dir.c_str(), 1);
+    registry = std::make_unique<RegistryStore>(dir / "registry");
+  }
+  void TearDown() override {
+    unsetenv("TORVASK_HOME");
+    fs::remove_all(dir);
+  }
+
+  std::unique_ptr<TorvaskProgram> Start() {
+    TorvaskProgramDeps deps;
+    deps.dialogs = &dialogs;
+    deps.registry = registry.get();
+    deps.clock = &DefaultClock();
+    deps.http = std::make_unique<CurlHttpClient>();
+    deps.programFolder = dir;
+    deps.instanceFolder = dir;
+    deps.keyFile = dir / "settings.key";
+    auto program = std::make_unique<TorvaskProgram>(std::move(deps));
+    return program->Create() ? std::move(program) : nullptr;
+  }
+
+  static void PointServerOneAt(TForm11& config, const FakeDecoderServer& server) {
+    config.edBase->setText(QString::fromStdString(server.host()));
+    config.edport->setText(QString::number(server.port()));
+    config.edserverpw->setText("qbhoj0");
+    config.cbsrv->setChecked(true);
+  }
+
+  static void Quit(TorvaskProgram& program, ScriptedDialogs& dialogs) {
+    dialogs.answerMessage(DialogButton::Yes);
+    program.app().form1()->spbquitClick();
+  }
+
+  fs::path dir;
+  ScriptedDialogs dialogs;
+  std::unique_ptr<RegistryStore> registry;
+};
+
+TEST_F(TorvaskProgramTest, TableFillsFromTheDecoderServer) {
+  FakeDecoderServer server;
+  auto program = Start();
+  ASSERT_TRUE(program);
+  PointServerOneAt(*program->app().configWindow(), server);
+
+  const std::set<std::string> served = ServedAddresses(server.body());
+  ASSERT_FALSE(served.empty());
+  const FlightTable& table = program->traffic().core().table;
+  // The first tick comes 2 s after the start-up; allow a few.
+  QElapsedTimer waited;
+  waited.start();
+  while (LiveAddresses(table).size() < served.size() && waited.elapsed() < 15000)
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+
+  EXPECT_EQ(LiveAddresses(table), served);
+  EXPECT_GE(server.pageRequests(), 1u);
+  EXPECT_EQ(program->traffic().feed().state().serverretry[0], kRetryConnected);
+  Quit(*program, dialogs);
+}
+
+TEST_F(TorvaskProgramTest, SettingsOfOneRunAreThereInTheNext) {
+  FakeDecoderServer server;
+  {
+    auto program = Start();
+    ASSERT_TRUE(program);
+    PointServerOneAt(*program->app().configWindow(), server);
+    Quit(*program, dialogs);
+  }
+  const IniFile saved(dir / "skarnel.ini");
+  EXPECT_EQ(saved.readString("datasource", "rtlport"), std::to_string(server.port()));
+  EXPECT_TRUE(saved.hasKey("position", "radar1y"));
+  EXPECT_EQ(saved.readInteger("main", "session", 0), 2);
+
+  auto again = Start();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->app().configWindow()->edport->text().toStdString(), std::to_string(server.port()));
+  EXPECT_EQ(again->context().sessionnumber, 3);
+  Quit(*again, dialogs);
+}
+
+}  // namespace
