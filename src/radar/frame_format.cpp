@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace radar_frame {
+
 void DrawPlacedText(Canvas& canvas, const CanvasColor& color, const PlacedText& text) {
   if (text.text.empty()) return;
   canvas.setColor(color);
@@ -34,3 +36,5 @@ std::string TimeOfDayText(TDateTime t) {
   const DateTimeParts p = DecodeDateTime(t);
   return ZeroPadded(p.hour, 2) + ":" + ZeroPadded(p.minute, 2) + ":" + ZeroPadded(p.second, 2);
 }
+
+}  // namespace radar_frame

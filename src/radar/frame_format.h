@@ -8,6 +8,8 @@
 #include "platform/clock.h"
 #include "traffic/colour_tables.h"
 
+namespace radar_frame {
+
 // A text and where it starts: window pixels, y from the bottom.
 struct PlacedText {
   std::string text;
@@ -29,3 +31,5 @@ std::string PadNumber(std::string text, int width);
 std::string ZeroPadded(long long value, int digits);
 // "hh:nn:ss" of a date-time.
 std::string TimeOfDayText(TDateTime t);
+
+}  // namespace radar_frame

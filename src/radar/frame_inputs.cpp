@@ -2,6 +2,8 @@
 
 #include "platform/text_helpers.h"
 
+namespace radar_frame {
+
 std::string AltitudeFilterItem(int index) {
   if (index == 0) return "UNL";
   if (index == kFilterGndItem) return "GND";
@@ -31,3 +33,5 @@ RadarControls::RadarControls() {
   outlines.fill(true);
   waypoints.fill(true);
 }
+
+}  // namespace radar_frame

@@ -14,6 +14,8 @@
 #include "traffic/feed_tick.h"
 #include "traffic/flight_table.h"
 
+namespace radar_frame {
+
 // Lines of the colour list `cbcolors` whose check marks switch parts of the frame.
 enum ColorListLine : int {
   kLineRadarRings = 2,
@@ -113,3 +115,5 @@ struct FrameTables {
   const MapDisplayLists& maps;
   Clock& clock;
 };
+
+}  // namespace radar_frame

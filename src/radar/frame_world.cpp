@@ -2,6 +2,8 @@
 
 #include "radar/frame_format.h"
 
+namespace radar_frame {
+
 namespace {
 
 void CallList(Canvas& canvas, std::uint32_t list) {
@@ -52,3 +54,5 @@ void DrawGlobeTexture(Canvas& canvas, const RadarControls& controls, float viewD
   if (controls.world && (!controls.autoheight || viewDist > globals.autoheightdist))
     CallList(canvas, globals.textureList);
 }
+
+}  // namespace radar_frame

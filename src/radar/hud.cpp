@@ -4,6 +4,8 @@
 #include "radar/frame_format.h"
 #include "radar/primitives.h"
 
+namespace radar_frame {
+
 std::string SeparationModeText(int mode) {
   if (mode == 0) return "----";
   if (mode == 10) return "10NM";
@@ -93,3 +95,5 @@ void DrawDirectionFinderBox(Canvas& canvas, int width, int height, bool solid,
   drawbox(canvas, height, w - 12 * n - 8, w, h - 30, h);
   Text(canvas, frame, text, w - 12 * n, 10, FontSize::Size18);
 }
+
+}  // namespace radar_frame

@@ -10,6 +10,8 @@
 #include "gl/canvas.h"
 #include "platform/clock.h"
 
+namespace radar_frame {
+
 // "----" for 0, "10NM" for 10, otherwise a blank, the number and "NM".
 std::string SeparationModeText(int mode);
 // "hh:nn:ss UTC - hh:nn:ss LT".
@@ -37,3 +39,5 @@ void DrawClockBox(Canvas& canvas, int height, bool solid, const CanvasColor& bac
 void DrawDirectionFinderBox(Canvas& canvas, int width, int height, bool solid,
                             const CanvasColor& background, const CanvasColor& frame,
                             const std::string& text);
+
+}  // namespace radar_frame

@@ -1,5 +1,7 @@
 #include "radar/radar_caches.h"
 
+namespace radar_frame {
+
 RadarCaches::RadarCaches(int size) {
   const auto n = std::size_t(size < 0 ? 0 : size);
   PosLat.assign(n, 0.0f);
@@ -25,3 +27,5 @@ void RadarCaches::clearRaster(int index) {
   // Also the saved copy, so that the end of a frame cannot bring it back.
   RasterValidSaved[i] = 0;
 }
+
+}  // namespace radar_frame

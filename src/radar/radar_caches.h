@@ -11,6 +11,8 @@
 
 #include "traffic/colour_tables.h"
 
+namespace radar_frame {
+
 // LabelPosSource values.
 inline constexpr int kLabelPlacedByUser = -1;
 inline constexpr int kLabelDefaultPos = 0;
@@ -45,3 +47,5 @@ struct RadarCaches {
   void clearRaster(int index);
   bool has(int index) const { return index >= 0 && index < size(); }
 };
+
+}  // namespace radar_frame

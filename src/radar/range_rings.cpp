@@ -4,6 +4,8 @@
 #include "radar/frame_format.h"
 #include "radar/primitives.h"
 
+namespace radar_frame {
+
 RingCentre RingCentreOf(const RadarWindowFields& fields) {
   return {float(StrToFloatDot(fields.RingLat)), float(StrToFloatDot(fields.RingLon))};
 }
@@ -15,3 +17,5 @@ void DrawRangeRings(Canvas& canvas, const RadarControls& controls, const RadarWi
   drawradarrings(canvas, c.lat, c.lon, ToCanvas(colours.displaycolors[kColorRadarRings]),
                  RingSpacingItem(controls.ringsIndex), controls.inner);
 }
+
+}  // namespace radar_frame

@@ -3,6 +3,8 @@
 #include "gl/canvas.h"
 #include "radar/frame_inputs.h"
 
+namespace radar_frame {
+
 struct RingCentre {
   float lat = 0, lon = 0;
 };
@@ -12,3 +14,5 @@ RingCentre RingCentreOf(const RadarWindowFields& fields);
 // The rings and radials when the "Radar rings/radials" line is checked.
 void DrawRangeRings(Canvas& canvas, const RadarControls& controls, const RadarWindowFields& fields,
                     const ColourTables& colours);
+
+}  // namespace radar_frame

@@ -4,6 +4,8 @@
 
 #include "radar/frame_format.h"
 
+namespace radar_frame {
+
 namespace {
 
 std::string Coordinate(float value, char positive, char negative,
@@ -65,3 +67,5 @@ void DrawStatusLines(Canvas& canvas, const std::vector<std::string>& lines, int 
                     FontSize::Size10});
   }
 }
+
+}  // namespace radar_frame

@@ -10,6 +10,8 @@
 #include "gl/canvas.h"
 #include "traffic/feed_tick.h"
 
+namespace radar_frame {
+
 // N53.63 E009.99: after the letter one "0" for each limit the value is below
 // (10 and 1 for the latitude, 100, 10 and 1 for the longitude).
 std::string ViewCentreText(float viewLat, float viewLon);
@@ -30,3 +32,5 @@ std::vector<std::string> StatusLineTexts(int tag, float viewLat, float viewLon, 
 // 13 pixels below the top; size 10.
 void DrawStatusLines(Canvas& canvas, const std::vector<std::string>& lines, int width, int height,
                      const CanvasColor& color);
+
+}  // namespace radar_frame

@@ -3,6 +3,8 @@
 #include "platform/text_helpers.h"
 #include "radar/map_files.h"
 
+namespace radar_frame {
+
 namespace {
 
 // Characters from `first` (counted from 1) to the end.
@@ -65,3 +67,5 @@ std::vector<PlacedText> WeatherBoxTexts(const WeatherBoxInput& in) {
   std::erase_if(out, [](const PlacedText& t) { return t.text.empty(); });
   return out;
 }
+
+}  // namespace radar_frame

@@ -7,6 +7,8 @@
 
 #include "radar/frame_format.h"
 
+namespace radar_frame {
+
 struct WeatherBoxInput {
   int mode = 0;  // 0 METAR, 1 TAF, 2 short TAF, 3 METAR + TAF, 4 METAR + short TAF
   std::string metar, taf, shortTaf;
@@ -15,3 +17,5 @@ struct WeatherBoxInput {
 
 // The texts with their positions, in drawing order; empty texts are left out.
 std::vector<PlacedText> WeatherBoxTexts(const WeatherBoxInput& input);
+
+}  // namespace radar_frame
