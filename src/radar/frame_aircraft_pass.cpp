@@ -1,6 +1,8 @@
 #include "radar/frame_aircraft_pass.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <cmath>
 #include <cstdlib>
 
@@ -28,6 +30,62 @@ constexpr int kColorDescending = kColorUserFirst + 3;  // color4
 
 bool Has(const std::string& text, char c) { return text.find(c) != std::string::npos; }
 
+// The last user line (index into `lines`) whose text occurs in the label or,
+// failing that, the registration; -1 when none. One scan of both texts,
+// testing the lines only where one of their first characters stands.
+class UserLineMatcher {
+ public:
+  explicit UserLineMatcher(const std::vector<UserColourLine>& lines) : lines_(lines) {
+    for (const UserColourLine& l : lines) first_[static_cast<unsigned char>(l.text[0])] = true;
+  }
+  int match(std::string_view label, std::string_view registration) const {
+    int best = -1;
+    for (std::string_view hay : {label, registration})
+      for (std::size_t i = 0; i < hay.size(); ++i) {
+        if (!first_[static_cast<unsigned char>(hay[i])]) continue;
+        for (int k = int(lines_.size()) - 1; k > best; --k) {
+          const std::string_view text = lines_[std::size_t(k)].text;
+          if (hay.compare(i, text.size(), text) == 0) {
+            best = k;
+            break;
+          }
+        }
+      }
+    return best;
+  }
+
+ private:
+  const std::vector<UserColourLine>& lines_;
+  std::array<bool, 256> first_{};
+};
+
+FlightColours ColoursOf(const Tflight& f, const std::vector<UserColourLine>& userLines,
+                        const UserLineMatcher& matcher, const RadarControls& controls,
+                        const std::string& maxvratenocolorchange, const ColourTables& colours) {
+  const auto& dc = colours.displaycolors;
+  FlightColours out;
+  if (f.active != 1) {
+    out.colour = dc[kColorInactive];
+  } else {
+    out.colour = dc[kColorActive];
+    if (f.isais) out.colour = dc[kColorAisFirst];
+    if (f.feedmark3) out.colour = dc[kColorVehicle];
+  }
+  const int line = matcher.match(f.label, f.registration);
+  if (line >= 0) {
+    out.colour = out.userColour = dc[std::size_t(userLines[std::size_t(line)].entry)];
+    out.userColored = true;
+  }
+  // A rate of two characters changes the colour only when its digit sorts
+  // after the threshold text ("+5" against "400" does, "+4" does not).
+  const std::string_view t = TrimMapLine(f.vrate);
+  if (t.size() >= 2 && (t.size() > 2 || std::string_view(&t[1], 1) > maxvratenocolorchange)) {
+    if (t[0] == '+' && controls.colorLines[kLineClimbing]) out.colour = dc[kColorClimbing];
+    if (t[0] == '-' && controls.colorLines[kLineDescending]) out.colour = dc[kColorDescending];
+  }
+  return out;
+}
+
 float SeparationRadius(int mode) {
   switch (mode) {
     case 3: return 1.5f;
@@ -47,6 +105,8 @@ struct PassSetup {
   int picked = -1, hovered = -1;
   bool approachPair = false;  // both set and different
   CanvasColor rangeRings, ident, distress, directionFinder;
+  std::vector<UserColourLine> userLines;
+  std::optional<UserLineMatcher> matcher;  // over userLines
   bool segmentsDrawn = false;
 };
 
@@ -113,12 +173,12 @@ void DrawTrail(Canvas& canvas, const AircraftPassInput& in, const PassSetup& s, 
 }
 
 void DrawSpeedVector(Canvas& canvas, const AircraftPassInput& in, const Tflight& f,
-                     const Vec3f& p, const GeoPoint& vectorEnd) {
+                     const Vec3f& p, double k) {
   const bool vehicleLike = Has(f.label, 'v') || Has(f.altlabel, '-');
   if (!f.isais) {
     if (in.controls.spbhideall) return;
     if (!vehicleLike && !f.altlabel.empty() && !TrimMapLine(f.gspeed).empty()) {
-      canvas.line(p, LinePoint(vectorEnd));
+      canvas.line(p, LinePoint(DestinationDeg(f.lat, f.lon, f.trackdeg, f.gspeedkt / k)));
     } else if (vehicleLike) {
       const GeoPoint e = DestinationDeg(f.lat, f.lon, f.trackdeg, kGroundStickNm);
       canvas.line(p, GeoToGlobe(float(e.lat), float(e.lon), kMapHeightKm));
@@ -143,7 +203,7 @@ void DrawAircraft(Canvas& canvas, const AircraftPassInput& in, PassSetup& s, int
 
   const int cls = AltitudeClassOf(f.altlabel, s.filter);
   const FlightColours fc =
-      FlightColoursOf(f, c, in.globals.maxvratenocolorchange, in.tables.colours);
+      ColoursOf(f, s.userLines, *s.matcher, c, in.globals.maxvratenocolorchange, in.tables.colours);
   caches.UserColored[ci] = fc.userColored;
   caches.LabelColor[ci] = fc.colour;
   caches.FlightColor[ci] = fc.userColored ? fc.userColour : fc.colour;
@@ -178,19 +238,20 @@ void DrawAircraft(Canvas& canvas, const AircraftPassInput& in, PassSetup& s, int
 
   // The end of the speed vector; the closest-approach extension starts
   // there even when the vector itself is not drawn.
-  const GeoPoint vectorEnd = DestinationDeg(lat, lon, f.trackdeg, f.gspeedkt / s.k);
+  const auto vectorEnd = [&] { return DestinationDeg(lat, lon, f.trackdeg, f.gspeedkt / s.k); };
   const bool vectorButton =
       cls == kClassShown ? c.okvector : cls == kClassFiltered ? c.xvector : c.gndvector;
   if ((vectorButton || f.isais) && !f.track.empty() && !w.LabelsOff)
-    DrawSpeedVector(canvas, in, f, p, vectorEnd);
+    DrawSpeedVector(canvas, in, f, p, s.k);
 
   if (s.approachPair && !f.gspeed.empty() && (i == s.picked || i == s.hovered)) {
+    const GeoPoint end = vectorEnd();
     const auto& flights = in.tables.flights;
     const int da = flights[std::size_t(s.picked)].altfl - flights[std::size_t(s.hovered)].altfl;
     canvas.setColor(std::abs(da) < kVerticalAlarmLevels ? s.distress : s.ident);
-    const GeoPoint tenMinutes = DestinationDeg(vectorEnd.lat, vectorEnd.lon, f.trackdeg,
-                                               f.gspeedkt / 6.0 - f.gspeedkt / s.k);
-    canvas.line(LinePoint(vectorEnd), LinePoint(tenMinutes));
+    const GeoPoint tenMinutes =
+        DestinationDeg(end.lat, end.lon, f.trackdeg, f.gspeedkt / 6.0 - f.gspeedkt / s.k);
+    canvas.line(LinePoint(end), LinePoint(tenMinutes));
     canvas.setColor(colour);
     if (i == s.picked) FindClosestApproach(canvas, in, s, approach);
   }
@@ -245,35 +306,29 @@ int TrailStep(int trailStepIndex) {
   return kSteps[trailStepIndex];
 }
 
+std::vector<UserColourLine> UserColourLinesOf(const RadarControls& controls) {
+  std::vector<UserColourLine> lines;
+  for (int line = kLineUserFirst; line <= kLineUserLast; ++line) {
+    const std::string& text = controls.userColorTexts[std::size_t(line - kLineUserFirst)];
+    // A line with an empty text matches nothing.
+    if (controls.colorLines[std::size_t(line)] && !text.empty())
+      lines.push_back({line + kUserLineToColor, text});
+  }
+  return lines;
+}
+
 FlightColours FlightColoursOf(const Tflight& f, const RadarControls& controls,
                               const std::string& maxvratenocolorchange,
                               const ColourTables& colours) {
-  const auto& dc = colours.displaycolors;
-  FlightColours out;
-  if (f.active != 1) {
-    out.colour = dc[kColorInactive];
-  } else {
-    out.colour = dc[kColorActive];
-    if (f.isais) out.colour = dc[kColorAisFirst];
-    if (f.feedmark3) out.colour = dc[kColorVehicle];
-  }
-  for (int line = kLineUserFirst; line <= kLineUserLast; ++line) {
-    if (!controls.colorLines[std::size_t(line)]) continue;
-    const std::string& text = controls.userColorTexts[std::size_t(line - kLineUserFirst)];
-    if (text.empty()) continue;
-    if (f.label.find(text) == std::string::npos && f.registration.find(text) == std::string::npos)
-      continue;
-    out.colour = out.userColour = dc[std::size_t(line + kUserLineToColor)];
-    out.userColored = true;
-  }
-  // A rate of two characters changes the colour only when its digit sorts
-  // after the threshold text ("+5" against "400" does, "+4" does not).
-  const std::string_view t = TrimMapLine(f.vrate);
-  if (t.size() >= 2 && (t.size() > 2 || std::string(1, t[1]) > maxvratenocolorchange)) {
-    if (t[0] == '+' && controls.colorLines[kLineClimbing]) out.colour = dc[kColorClimbing];
-    if (t[0] == '-' && controls.colorLines[kLineDescending]) out.colour = dc[kColorDescending];
-  }
-  return out;
+  return FlightColoursOf(f, UserColourLinesOf(controls), controls, maxvratenocolorchange, colours);
+}
+
+FlightColours FlightColoursOf(const Tflight& f, const std::vector<UserColourLine>& userLines,
+                              const RadarControls& controls,
+                              const std::string& maxvratenocolorchange,
+                              const ColourTables& colours) {
+  return ColoursOf(f, userLines, UserLineMatcher(userLines), controls, maxvratenocolorchange,
+                   colours);
 }
 
 std::string ApproachLabel(const std::string& label) {
@@ -316,6 +371,8 @@ ClosestApproachResult RunAircraftFirstPass(Canvas& canvas, const AircraftPassInp
   s.ident = ToCanvas(dc[kColorIdent]);
   s.distress = ToCanvas(dc[kColorDistress]);
   s.directionFinder = ToCanvas(in.tables.colours.outlinecolors[kDirectionFinderCategory]);
+  s.userLines = UserColourLinesOf(in.controls);
+  s.matcher.emplace(s.userLines);
 
   std::fill(caches.passed.begin(), caches.passed.end(), 0);
   ClosestApproachResult approach;
