@@ -6,10 +6,14 @@
 // direction-finder line, radar-site segments and trail dots. It also finds
 // the closest approach of the selected and the hovered aircraft.
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "gl/canvas.h"
 #include "radar/frame_inputs.h"
 #include "radar/radar_caches.h"
+
+namespace radar_frame {
 
 // Altitude classes.
 enum AltitudeClass : int { kClassShown = 1, kClassFiltered = 2, kClassOnGround = 3 };
@@ -34,6 +38,18 @@ struct FlightColours {
   bool userColored = false;
 };
 FlightColours FlightColoursOf(const Tflight& f, const RadarControls& controls,
+                              const std::string& maxvratenocolorchange,
+                              const ColourTables& colours);
+
+// The checked user colour lines with a search text, in list order: the
+// colour entry and the text.
+struct UserColourLine {
+  int entry;
+  std::string_view text;
+};
+std::vector<UserColourLine> UserColourLinesOf(const RadarControls& controls);
+FlightColours FlightColoursOf(const Tflight& f, const std::vector<UserColourLine>& userLines,
+                              const RadarControls& controls,
                               const std::string& maxvratenocolorchange,
                               const ColourTables& colours);
 
@@ -64,3 +80,5 @@ struct AircraftPassInput {
 
 ClosestApproachResult RunAircraftFirstPass(Canvas& canvas, const AircraftPassInput& in,
                                            RadarCaches& caches);
+
+}  // namespace radar_frame

@@ -8,7 +8,7 @@
 // The frame never throws: a failure inside ends the frame early, and the
 // caller still gets whether to start the window's view timer again.
 #include "gl/canvas.h"
-#include "radar/frame_aircraft_pass.h"
+#include "radar/aircraft_pass.h"
 #include "radar/frame_inputs.h"
 #include "radar/globe.h"
 #include "radar/radar_caches.h"

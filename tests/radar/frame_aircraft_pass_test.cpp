@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "frame_test_scene.h"
-#include "radar/frame_aircraft_pass.h"
+#include "radar/aircraft_pass.h"
 #include "radar/globe.h"
 #include "radar/glyphs.h"
 #include "radar/trigo.h"

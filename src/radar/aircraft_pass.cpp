@@ -1,4 +1,4 @@
-#include "radar/frame_aircraft_pass.h"
+#include "radar/aircraft_pass.h"
 
 #include <algorithm>
 #include <array>
