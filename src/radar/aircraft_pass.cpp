@@ -157,8 +157,26 @@ void FindClosestApproach(Canvas& canvas, const AircraftPassInput& in, const Pass
   out.verticalAlarm = std::abs(levelA - levelB) < kVerticalAlarmLevels;
 }
 
+// StrToFloatDot of the text, read again only when it changed.
+void ReadPosition(const std::string& text, std::string& lastText, float& value) {
+  if (text == lastText && !text.empty()) return;
+  value = float(StrToFloatDot(text));
+  lastText = text;
+}
+
+// A trail dot, as DrawTrailDot draws it, with the globe point kept.
+void DrawTrailPoint(Canvas& canvas, RadarCaches::TrailPoint& cached, const Ttrailpoint& pt) {
+  if (cached.lat != pt.lat || cached.lon != pt.lon) {
+    cached.lat = pt.lat;
+    cached.lon = pt.lon;
+    cached.globe = GeoToGlobe(pt.lat, pt.lon, kAircraftHeightKm);
+  }
+  canvas.rasterPos(cached.globe);
+  canvas.drawGlyphCentred(kGlyphTrailDot);
+}
+
 void DrawTrail(Canvas& canvas, const AircraftPassInput& in, const PassSetup& s, const Tflight& f,
-               const Ttrail& trail, const CanvasColor& colour) {
+               const Ttrail& trail, const CanvasColor& colour, RadarCaches::TrailPoint* cache) {
   const bool shown = f.isais ? !in.fields.AisHidden : !in.controls.spbhideall && !f.ppdata;
   if (!shown) return;
   int n = trail.wrapped ? in.globals.traillength - 1 : trail.count - 1;
@@ -166,10 +184,9 @@ void DrawTrail(Canvas& canvas, const AircraftPassInput& in, const PassSetup& s, 
   const bool everyPoint = f.isais || f.plotcode == "5" || f.plotcode == "10" ||
                           f.plotcode == "20" || f.plotcode == "30";
   const int step = everyPoint ? 1 : std::max(1, s.trailStep);
-  for (int p = 0; p <= n; p += step) {
-    const Ttrailpoint& pt = trail.points[std::size_t(p)];
-    DrawTrailDot(canvas, kGlyphTrailDot, colour, pt.lat, pt.lon);
-  }
+  canvas.setColor(colour);
+  for (int p = 0; p <= n; p += step)
+    DrawTrailPoint(canvas, cache[p], trail.points[std::size_t(p)]);
 }
 
 void DrawSpeedVector(Canvas& canvas, const AircraftPassInput& in, const Tflight& f,
@@ -198,8 +215,8 @@ void DrawAircraft(Canvas& canvas, const AircraftPassInput& in, PassSetup& s, int
   const Tflight& f = in.tables.flights[std::size_t(i)];
   const auto ci = std::size_t(i);
   caches.passed[ci] = 1;
-  caches.PosLat[ci] = float(StrToFloatDot(f.lattext));
-  caches.PosLon[ci] = float(StrToFloatDot(f.lontext));
+  ReadPosition(f.lattext, caches.parsedLat[ci], caches.PosLat[ci]);
+  ReadPosition(f.lontext, caches.parsedLon[ci], caches.PosLon[ci]);
 
   const int cls = AltitudeClassOf(f.altlabel, s.filter);
   const FlightColours fc =
@@ -275,7 +292,7 @@ void DrawAircraft(Canvas& canvas, const AircraftPassInput& in, PassSetup& s, int
   const bool trailButton =
       cls == kClassShown ? c.oktrails : cls == kClassFiltered ? c.xtrails : c.gndtrails;
   if ((trailButton || f.isais) && c.atctrails && !w.LabelsOff && ci < in.tables.trails.size())
-    DrawTrail(canvas, in, s, f, in.tables.trails[ci], colour);
+    DrawTrail(canvas, in, s, f, in.tables.trails[ci], colour, &caches.trailPoints[ci * kTrailRoom]);
 }
 
 bool InTable(int index, int size) { return index >= 0 && index < size; }

@@ -1,5 +1,7 @@
 #include "radar/radar_caches.h"
 
+#include <cmath>
+
 namespace radar_frame {
 
 RadarCaches::RadarCaches(int size) {
@@ -18,6 +20,10 @@ RadarCaches::RadarCaches(int size) {
   RangeText.assign(n, kNoBearing);
   BearingText.assign(n, kNoBearing);
   passed.assign(n, 0);
+  parsedLat.assign(n, std::string());
+  parsedLon.assign(n, std::string());
+  // NaN never equals a point, so every slot is computed on first use.
+  trailPoints.assign(n * kTrailRoom, TrailPoint{std::nanf(""), std::nanf(""), {}});
 }
 
 void RadarCaches::clearRaster(int index) {

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "gl/canvas.h"
 #include "traffic/colour_tables.h"
+#include "traffic/flight_table.h"
 
 namespace radar_frame {
 
@@ -42,6 +44,16 @@ struct RadarCaches {
   // Entries the first pass of the current frame went through (not skipped);
   // their RasterValid is put back from RasterValidSaved after the second pass.
   std::vector<std::uint8_t> passed;
+
+  // Work the frame saves between frames: the position texts last read into
+  // PosLat / PosLon, and the globe points of the trail dots (trail points
+  // change once per feed tick, frames come far more often).
+  std::vector<std::string> parsedLat, parsedLon;
+  struct TrailPoint {
+    float lat, lon;
+    Vec3f globe;
+  };
+  std::vector<TrailPoint> trailPoints;  // kTrailRoom per entry
 
   // The entry is no longer shown (ClearFlight, dropped aircraft).
   void clearRaster(int index);
