@@ -1,8 +1,11 @@
 // The traffic display.
-#include "traffic/app_windows.h"
+#include "display/torvask_program.h"
+#include "gl/shared_context.h"
 #include "traffic/failure_filter.h"
 
 int main(int argc, char** argv) {
+  // The radar windows share their display lists: set up before the application.
+  PrepareSharedOpenGL();
   FilteringApplication app(argc, argv);
   return RunTorvask(app);
 }

@@ -11,6 +11,7 @@
 #include "radar/glyphs.h"
 #include "radar/shared_lists.h"
 #include "traffic/app_context.h"
+#include "ui/qt_text.h"
 
 namespace {
 
@@ -81,19 +82,11 @@ void RadarPanel::drawNow() {
 }
 
 TGLForm::TGLForm(const QString& objectName, const QString& caption, RadarWindowEnv env)
-    : QWidget(nullptr, Qt::Window),
-      Timer1(new QTimer(this)),
-      pnradar(new RadarPanel(*this)),
-      picturePanel(pnradar),
-      env_(std::move(env)) {
-  setObjectName(objectName);
-  setWindowTitle(caption);
-  Timer1->setObjectName("Timer1");
-  Timer1->setInterval(50);
+    : RadarWindow(objectName, caption), pnradar(new RadarPanel(*this)), env_(std::move(env)) {
+  picturePanel = pnradar;
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(pnradar);
-  resize(640, 480);
   FormCreate();
 }
 
@@ -192,3 +185,11 @@ const MapDisplayLists& TGLForm::mapLists() const { return SharedRadarLists().map
 const WaypointNameTable& TGLForm::waypointnames() const { return SharedRadarLists().waypointnames; }
 
 void TGLForm::FormKeyDown(QKeyEvent*) {}
+
+QString TGLForm::stackName(int box) const {
+  return ToQString(StackBoxName[static_cast<std::size_t>(box)]);
+}
+
+void TGLForm::setStackName(int box, const QString& name) {
+  StackBoxName[static_cast<std::size_t>(box)] = FromQString(name);
+}

@@ -19,6 +19,7 @@
 #include "gl/gl_canvas.h"
 #include "radar/globe.h"
 #include "radar/map_lists.h"
+#include "traffic/placeholder_windows.h"
 
 class Dialogs;
 class QKeyEvent;
@@ -60,16 +61,35 @@ class RadarPanel : public QOpenGLWidget {
   bool freshFrame_ = false;
 };
 
-class TGLForm : public QWidget, public RadarCamera {
+// The settings file reaches the view and the window's own values by their
+// property names.
+class TGLForm : public RadarWindow, public RadarCamera {
   Q_OBJECT
+  Q_PROPERTY(float ViewLat MEMBER ViewLat)
+  Q_PROPERTY(float ViewLon MEMBER ViewLon)
+  Q_PROPERTY(float ViewDist MEMBER ViewDist)
+  Q_PROPERTY(float TargetLat MEMBER TargetLat)
+  Q_PROPERTY(float TargetLon MEMBER TargetLon)
+  Q_PROPERTY(float TargetDist MEMBER TargetDist)
+  Q_PROPERTY(float PanScale MEMBER PanScale)
+  Q_PROPERTY(int SeparationMode MEMBER SeparationMode)
+  Q_PROPERTY(int OutlineLayer MEMBER OutlineLayer)
+  Q_PROPERTY(bool LayerFlag MEMBER LayerFlag)
+  Q_PROPERTY(int WeatherBoxMode MEMBER WeatherBoxMode)
+  Q_PROPERTY(int DefaultLabelPos MEMBER DefaultLabelPos)
+  Q_PROPERTY(int labelset MEMBER labelset)
+  Q_PROPERTY(double RingOverrideLat MEMBER RingOverrideLat)
+  Q_PROPERTY(double RingOverrideLon MEMBER RingOverrideLon)
+  Q_PROPERTY(QString StackName1 READ stackName1 WRITE setStackName1)
+  Q_PROPERTY(QString StackName2 READ stackName2 WRITE setStackName2)
+  Q_PROPERTY(QString StackName3 READ stackName3 WRITE setStackName3)
+  Q_PROPERTY(QString StackName4 READ stackName4 WRITE setStackName4)
+
  public:
   TGLForm(const QString& objectName, const QString& caption, RadarWindowEnv env = {});
   ~TGLForm() override;
 
-  int Tag = 0;
-  QTimer* Timer1;           // the 50 ms view timer
-  RadarPanel* pnradar;
-  QWidget* picturePanel;    // the same panel, as the program shell knows it
+  RadarPanel* pnradar;      // also the shell's picturePanel
 
   // Window state the drawing reads (other handlers change it).
   bool CentreMarkOff = true;
@@ -77,6 +97,12 @@ class TGLForm : public QWidget, public RadarCamera {
   bool DragMode = false;
   float AisVectorDivisor = 6.0f;
   int SeparationMode = 0;
+  int OutlineLayer = 300;       // flight level whose outline category shows anyway
+  bool LayerFlag = false;
+  int WeatherBoxMode = 0;       // 0..4, what the weather box shows
+  int DefaultLabelPos = 0;
+  int labelset = 1;
+  double RingOverrideLat = -9999, RingOverrideLon = -9999;  // -9999: none
   std::array<std::string, 4> StackBoxName{"Stack1", "Stack2", "Stack3", "Stack4"};
   std::string MetarText, TafText, ShortTafText;
 
@@ -98,7 +124,7 @@ class TGLForm : public QWidget, public RadarCamera {
   // Redraws the picture now: not while the settings are busy (picture and
   // timer stay as they are); the view timer is stopped meanwhile and started
   // again unless the program is quitting.
-  void DrawScene();
+  void DrawScene() override;
 
   // Draws one frame on the panel's context; the default clears to black.
   // The panel calls it from its paint handler with its size in pixels.
@@ -107,9 +133,20 @@ class TGLForm : public QWidget, public RadarCamera {
   GlCanvas& canvas() { return canvas_; }
 
   // The window's keyboard map; other windows pass their keys to it.
-  virtual void FormKeyDown(QKeyEvent* event);
+  void FormKeyDown(QKeyEvent* event) override;
 
  private:
+  QString stackName(int box) const;
+  void setStackName(int box, const QString& name);
+  QString stackName1() const { return stackName(0); }
+  QString stackName2() const { return stackName(1); }
+  QString stackName3() const { return stackName(2); }
+  QString stackName4() const { return stackName(3); }
+  void setStackName1(const QString& n) { setStackName(0, n); }
+  void setStackName2(const QString& n) { setStackName(1, n); }
+  void setStackName3(const QString& n) { setStackName(2, n); }
+  void setStackName4(const QString& n) { setStackName(3, n); }
+
   friend class RadarPanel;
   void FormCreate();
   void panelInitialised(bool sharing);

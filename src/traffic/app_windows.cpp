@@ -25,6 +25,13 @@ QWidget* TorvaskApp::placeholder(const QString& className, const QString& object
   return add(std::make_unique<PlaceholderWindow>(className, objectName, caption), className);
 }
 
+RadarWindow* TorvaskApp::radarWindow(const QString& objectName, const QString& caption) {
+  std::unique_ptr<RadarWindow> window =
+      env_.makeRadarWindow ? env_.makeRadarWindow(objectName, caption)
+                           : std::make_unique<PlaceholderRadarWindow>(objectName, caption);
+  return add(std::move(window), "TGLForm");
+}
+
 QWidget* TorvaskApp::find(const QString& objectName) const {
   for (const auto& w : owned_)
     if (w->objectName() == objectName) return w.get();
@@ -33,7 +40,7 @@ QWidget* TorvaskApp::find(const QString& objectName) const {
 
 void TorvaskApp::recordTags() {
   for (CreatedWindow& c : created_)
-    if (auto* radar = dynamic_cast<TGLForm*>(find(c.objectName))) c.tag = radar->Tag;
+    if (auto* radar = dynamic_cast<RadarWindow*>(find(c.objectName))) c.tag = radar->Tag;
 }
 
 TForm11* TorvaskApp::createConfigWindow() {
@@ -68,9 +75,9 @@ bool TorvaskApp::Create() {
                  "TForm2");
   w.splash->show();
   QCoreApplication::processEvents();
-  w.radar1 = add(std::make_unique<TGLForm>("GLForm", "Skarnel Tavrix Edition [1]"), "TGLForm");
+  w.radar1 = radarWindow("GLForm", "Skarnel Tavrix Edition [1]");
   w.radar1->Tag = 1;
-  w.radar2 = add(std::make_unique<TGLForm>("GLForm2", "Skarnel Tavrix Edition [2]"), "TGLForm");
+  w.radar2 = radarWindow("GLForm2", "Skarnel Tavrix Edition [2]");
   w.radar2->Tag = 2;
   QCoreApplication::processEvents();
   placeholder("Tbssocket", "bssocket", QString());

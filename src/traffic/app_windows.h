@@ -1,7 +1,7 @@
 #pragma once
 // The program's windows, created once in their fixed order and kept until
 // the program ends. The last one, the start trigger window, runs the
-// start-up. `RunTorvask` is the program entry behind main().
+// start-up.
 #include <QApplication>
 #include <QString>
 #include <memory>
@@ -9,6 +9,7 @@
 
 #include "traffic/main_window.h"
 
+class RadarWindow;
 class TForm5;
 class TForm11;
 
@@ -39,6 +40,7 @@ class TorvaskApp {
   W* add(std::unique_ptr<W> window, const QString& className);
   QWidget* placeholder(const QString& className, const QString& objectName,
                        const QString& caption);
+  RadarWindow* radarWindow(const QString& objectName, const QString& caption);
   void recordTags();
   TForm11* createConfigWindow();
 
@@ -48,7 +50,3 @@ class TorvaskApp {
   std::vector<std::unique_ptr<QWidget>> owned_;
   std::vector<CreatedWindow> created_;
 };
-
-// Builds the production environment, creates the windows and runs the
-// message loop until the main window closes. The exit code of the program.
-int RunTorvask(QApplication& app);

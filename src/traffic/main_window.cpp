@@ -249,7 +249,7 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::FormKeyDown(QKeyEvent* event) {
-  TGLForm* target =
+  RadarWindow* target =
       windows_.radar2 && windows_.radar2->isActiveWindow() ? windows_.radar2 : windows_.radar1;
   if (target) target->FormKeyDown(event);
 }
@@ -357,7 +357,7 @@ void TForm1::clearConfigCombo() {
 std::string TForm1::configName() const { return FromQString(cbconfig->currentText()); }
 
 void TForm1::setRadarCrossCursor() {
-  for (TGLForm* radar : {windows_.radar1, windows_.radar2})
+  for (RadarWindow* radar : {windows_.radar1, windows_.radar2})
     if (radar) radar->picturePanel->setCursor(Qt::CrossCursor);
 }
 
@@ -382,7 +382,7 @@ void TForm1::setBusyCursor() {
 void TForm1::stopTimers() {
   Timer1->stop();
   Timer2->stop();
-  for (TGLForm* radar : {windows_.radar1, windows_.radar2})
+  for (RadarWindow* radar : {windows_.radar1, windows_.radar2})
     if (radar) radar->Timer1->stop();
 }
 
@@ -391,6 +391,6 @@ void TForm1::hideSquawkPopup() {
 }
 
 void TForm1::closeVisibleRadarWindows() {
-  for (TGLForm* radar : {windows_.radar1, windows_.radar2})
+  for (RadarWindow* radar : {windows_.radar1, windows_.radar2})
     if (radar && radar->isVisible()) radar->close();
 }

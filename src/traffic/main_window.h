@@ -26,7 +26,7 @@ class Clock;
 class Dialogs;
 class RegistryStore;
 class SingleInstance;
-class TGLForm;
+class RadarWindow;
 class TForm2;
 class TForm3;
 class TSystrayStuff;
@@ -43,14 +43,16 @@ struct ShellEnv {
   std::string instanceName = shell_text::kMutexName;
   std::filesystem::path instanceFolder;
   const char* homeVariable = "TORVASK_HOME";
+  // Makes a radar window (object name, caption); empty: the placeholder.
+  std::function<std::unique_ptr<RadarWindow>(const QString&, const QString&)> makeRadarWindow;
 };
 
 // The windows the main window shows, hides or drives.
 struct ShellWindows {
   TSystrayStuff* systray = nullptr;
   TForm2* splash = nullptr;
-  TGLForm* radar1 = nullptr;
-  TGLForm* radar2 = nullptr;
+  RadarWindow* radar1 = nullptr;
+  RadarWindow* radar2 = nullptr;
   TForm3* peers = nullptr;
   QWidget* nonpos = nullptr;       // TForm10
   QWidget* labeleditor = nullptr;  // Tlabeleditor

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "traffic/app_context.h"
+#include "ui/check_list_box.h"
 
 PlaceholderWindow::PlaceholderWindow(const QString& className, const QString& objectName,
                                      const QString& caption, QWidget* parent)
@@ -11,20 +12,43 @@ PlaceholderWindow::PlaceholderWindow(const QString& className, const QString& ob
   setWindowTitle(caption);
 }
 
-TGLForm::TGLForm(const QString& objectName, const QString& caption)
-    : PlaceholderWindow("TGLForm", objectName, caption),
-      Timer1(new QTimer(this)),
-      picturePanel(new QWidget(this)) {
+RadarWindow::RadarWindow(const QString& objectName, const QString& caption)
+    : QWidget(nullptr, Qt::Window), Timer1(new QTimer(this)), cbfolders(new CheckListBox(this)) {
+  setObjectName(objectName);
+  setWindowTitle(caption);
   Timer1->setObjectName("Timer1");
   Timer1->setInterval(50);
+  // Kept out of sight until the window has a panel to show it on.
+  cbfolders->setObjectName("cbfolders");
+  cbfolders->hide();
+  resize(640, 480);
+}
+
+RadarWindow::~RadarWindow() = default;
+
+void RadarWindow::setMapFolders(const std::vector<std::string>& folders) {
+  cbfolders->clearItems();
+  for (const std::string& folder : folders) cbfolders->appendItem(folder);
+}
+
+std::vector<std::string> RadarWindow::checkedMapFolders() const {
+  std::vector<std::string> checked;
+  const std::vector<std::string> all = cbfolders->itemTexts();
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (cbfolders->checked(static_cast<int>(i))) checked.push_back(all[i]);
+  return checked;
+}
+
+void RadarWindow::FormKeyDown(QKeyEvent*) {}
+
+PlaceholderRadarWindow::PlaceholderRadarWindow(const QString& objectName, const QString& caption)
+    : RadarWindow(objectName, caption) {
+  picturePanel = new QWidget(this);
   picturePanel->setObjectName("picturePanel");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(picturePanel);
-  resize(640, 480);
 }
-
-void TGLForm::FormKeyDown(QKeyEvent*) {}
 
 TForm2::TForm2(AppFlags& flags, const QString& versiontext)
     : PlaceholderWindow("TForm2", "Form2", QString()),

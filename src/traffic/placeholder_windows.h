@@ -8,7 +8,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <string>
+#include <vector>
 
+class CheckListBox;
 class QKeyEvent;
 struct AppFlags;
 
@@ -24,16 +27,37 @@ class PlaceholderWindow : public QWidget {
   QString className_;
 };
 
-// Radar window: a globe view; tag 1 or 2.
-class TGLForm : public PlaceholderWindow {
+// What the program shell knows of a radar window (tag 1 or 2): its view
+// timer, its picture panel, its map-folder list, its keyboard map and its
+// frame. The globe window itself lives above this library and derives from
+// it; the program hands the shell a factory for it.
+class RadarWindow : public QWidget {
   Q_OBJECT
  public:
-  TGLForm(const QString& objectName, const QString& caption);
+  RadarWindow(const QString& objectName, const QString& caption);
+  ~RadarWindow() override;
+
   int Tag = 0;
-  QTimer* Timer1;  // the 50 ms view timer, disabled at creation
-  QWidget* picturePanel;
+  QTimer* Timer1;                    // the 50 ms view timer, disabled at creation
+  QWidget* picturePanel = nullptr;   // set by the window that draws
+  CheckListBox* cbfolders;           // map folders; the settings keep their marks
+
+  // Lists the map folders anew; the marks go.
+  void setMapFolders(const std::vector<std::string>& folders);
+  // The folders with a check mark, in list order.
+  std::vector<std::string> checkedMapFolders() const;
+
   // The window's keyboard map; other windows pass their keys on to it.
   virtual void FormKeyDown(QKeyEvent* event);
+  // Draws the picture now (the feed tick calls it for a visible window).
+  virtual void DrawScene() {}
+};
+
+// The radar window before any drawing is wired: a panel and a view timer.
+class PlaceholderRadarWindow : public RadarWindow {
+  Q_OBJECT
+ public:
+  PlaceholderRadarWindow(const QString& objectName, const QString& caption);
 };
 
 // Splash window, shown during start-up. Its timer lets it close once the

@@ -31,11 +31,34 @@ class TrafficShell : public ShellTraffic, private RadarHooks {
       std::function<void(std::array<FeedServer, kFeedServers>& servers, ParseOptions& parse)>;
   void setConfigReader(ConfigReader reader) { configReader_ = std::move(reader); }
 
+  // The radar windows' side of the core: their frames, caches and picks.
+  // Null (the default) leaves only the data LED timer.
+  void setRadarWindows(RadarHooks* radar) { radar_ = radar; }
+
   TrafficCore& core() { return core_; }
   Feed& feed() { return feed_; }
 
  private:
-  // Until the radar windows draw, the shell only runs the data LED timer.
+  RadarHooks& radar() const { return radar_ ? *radar_ : NullRadarHooks(); }
+  // Everything but the LED timer goes to the radar windows.
+  bool windowVisible(int tag) const override { return radar().windowVisible(tag); }
+  void clearRaster(int index) override { radar().clearRaster(index); }
+  void clearFollowed() override { radar().clearFollowed(); }
+  void flightDropped(int index) override { radar().flightDropped(index); }
+  void setUserColored(int index, bool colored) override { radar().setUserColored(index, colored); }
+  int labelPosSource(int tag, int index) const override { return radar().labelPosSource(tag, index); }
+  void setLabelPosSource(int tag, int index, int source) override {
+    radar().setLabelPosSource(tag, index, source);
+  }
+  void placeLabelByTrack(int tag, int index, const std::string& track) override {
+    radar().placeLabelByTrack(tag, index, track);
+  }
+  void fromRadar(int index, int tag, float lat, float lon, float ringLat, float ringLon) override {
+    radar().fromRadar(index, tag, lat, lon, ringLat, ringLon);
+  }
+  void setPickedFlight(int index) override { radar().setPickedFlight(index); }
+  void drawScene(int tag, const FlightTable& table) override { radar().drawScene(tag, table); }
+  void setDataLed(bool on) override { radar().setDataLed(on); }
   void armLedTimer() override;
 
   TrafficCore core_;
@@ -43,6 +66,7 @@ class TrafficShell : public ShellTraffic, private RadarHooks {
   Feed feed_;
   QTimer ledTimer_;
   ConfigReader configReader_;
+  RadarHooks* radar_ = nullptr;
 };
 
 // The feed takes its server rows and QNH values from the Configuration window.

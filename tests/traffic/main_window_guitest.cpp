@@ -18,6 +18,7 @@
 #include "traffic/peers_window.h"
 #include "traffic/placeholder_windows.h"
 #include "traffic/systray.h"
+#include "ui/check_list_box.h"
 
 namespace fs = std::filesystem;
 using ::testing::Contains;
@@ -143,6 +144,33 @@ TEST_F(ShellGuiTest, CreatesTheWindowsInTheirOrder) {
   EXPECT_THAT(steps, Contains("scripts folder"));
 }
 
+// The radar windows come from the factory the program hands in, each tag set
+// after its creation; without one the shell makes its own placeholders.
+TEST_F(ShellGuiTest, RadarWindowsComeFromTheFactory) {
+  std::vector<QString> made;
+  env.makeRadarWindow = [&made](const QString& name, const QString& caption) {
+    made.push_back(name);
+    return std::make_unique<PlaceholderRadarWindow>(name, caption + " (made)");
+  };
+  ASSERT_TRUE(app->Create());
+  EXPECT_EQ(made, (std::vector<QString>{"GLForm", "GLForm2"}));
+  const ShellWindows& w = main().windows();
+  ASSERT_TRUE(w.radar1 && w.radar2);
+  EXPECT_EQ(w.radar1->Tag, 1);
+  EXPECT_EQ(w.radar2->Tag, 2);
+  EXPECT_EQ(w.radar2->windowTitle(), "Skarnel Tavrix Edition [2] (made)");
+}
+
+TEST(RadarWindowTest, MapFolderListKeepsTheCheckedOnesInOrder) {
+  PlaceholderRadarWindow radar("GLForm", "radar");
+  radar.setMapFolders({"alpha", "beta", "gamma"});
+  radar.cbfolders->setChecked(2, true);
+  radar.cbfolders->setChecked(0, true);
+  EXPECT_EQ(radar.checkedMapFolders(), (std::vector<std::string>{"alpha", "gamma"}));
+  radar.setMapFolders({"delta"});
+  EXPECT_TRUE(radar.checkedMapFolders().empty()) << "a new listing drops the old marks";
+}
+
 TEST_F(ShellGuiTest, MainWindowAfterStartup) {
   ASSERT_TRUE(app->Create());
   EXPECT_TRUE(main().isVisible());
@@ -245,7 +273,7 @@ TEST_F(ShellGuiTest, FeedTickFailureDoesNotStopTheFeed) {
 
 TEST_F(ShellGuiTest, MinimiseGoesToTheTrayAndDoubleClickComesBack) {
   ASSERT_TRUE(app->Create());
-  TGLForm* radar = main().windows().radar1;
+  RadarWindow* radar = main().windows().radar1;
   radar->show();
   main().spbMinClick();
   EXPECT_TRUE(main().inTray());

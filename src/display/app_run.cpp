@@ -6,7 +6,7 @@
 #include "platform/registry_store.h"
 #include "traffic/startup.h"
 #include "traffic/time_setter.h"
-#include "traffic/torvask_program.h"
+#include "display/torvask_program.h"
 #include "ui/qt_dialogs.h"
 
 int RunTorvask(QApplication& app) {

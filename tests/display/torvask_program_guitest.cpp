@@ -12,16 +12,20 @@
 #include <string>
 
 #include "fixtures/fake_decoder_server.h"
+#include "gl/shared_context.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/registry_store.h"
 #include "traffic/config_window.h"
 #include "traffic/main_window.h"
-#include "traffic/torvask_program.h"
+#include "display/torvask_program.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The radar windows share display lists: before the test main makes the application.
+const bool kPrepared = (PrepareSharedOpenGL(), true);
 
 fs::path MakeTempFolder(const std::string& prefix) {
   std::string pattern = (fs::path(::testing::TempDir()) / (prefix + "-XXXXXX")).string();

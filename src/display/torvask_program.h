@@ -1,13 +1,15 @@
 #pragma once
 // The whole display put together: the windows, the traffic core behind the
-// feed timer, the settings files and the colour tables. RunTorvask builds it
-// with the machine's clock, dialogs, registry and network; tests build it
-// with their fakes and drive it like a user.
+// feed timer, the radar windows drawing after each poll, the settings files
+// and the colour tables. RunTorvask builds it with the machine's clock,
+// dialogs, registry and network; tests build it with their fakes and drive
+// it like a user.
 #include <filesystem>
 #include <memory>
 
 #include "platform/clock.h"
 #include "platform/http_client.h"
+#include "display/radar_assembly.h"
 #include "traffic/app_context.h"
 #include "traffic/app_windows.h"
 #include "traffic/colour_tables.h"
@@ -41,13 +43,23 @@ class TorvaskProgram {
   TrafficShell& traffic() { return traffic_; }
   SettingsShell& settings() { return *settings_; }
   ColourTables& colourTables() { return colourTables_; }
+  RadarAssembly& radar() { return *radar_; }
 
  private:
+  // Frame switches kept in the Configuration window and the label editor.
+  void ReadOtherWindows(radar_frame::FrameGlobals& g) const;
+
   TorvaskProgramDeps deps_;
   AppContext ctx_;
   ShellEnv env_;
   TrafficShell traffic_;
   ColourTables colourTables_ = DefaultColourTables();
   std::unique_ptr<SettingsShell> settings_;
+  std::unique_ptr<RadarAssembly> radar_;
   std::unique_ptr<TorvaskApp> app_;
 };
+
+// Builds the production environment, creates the windows and runs the
+// message loop until the main window closes. The exit code of the program.
+// PrepareSharedOpenGL() must have run before the QApplication was made.
+int RunTorvask(QApplication& app);

@@ -1,0 +1,145 @@
+#include "display/radar_assembly.h"
+
+#include "display/radar_controls.h"
+#include "traffic/app_context.h"
+#include "traffic/map_folders.h"
+#include "traffic/settings_globals.h"
+#include "traffic/traffic_shell.h"
+
+using namespace radar_frame;
+
+namespace {
+
+std::size_t CacheSlot(int tag) { return tag == 2 ? 1 : 0; }
+
+}  // namespace
+
+RadarAssembly::RadarAssembly(RadarAssemblyDeps deps)
+    : deps_(std::move(deps)), clock_(*deps_.clock) {}
+
+RadarAssembly::~RadarAssembly() = default;
+
+std::unique_ptr<RadarWindow> RadarAssembly::makeWindow(const QString& objectName,
+                                                       const QString& caption) {
+  RadarWindowEnv env{&deps_.ctx->flags, deps_.dialogs, deps_.programFolder, deps_.splashStatus};
+  auto form = std::make_unique<TGLForm>(objectName, caption, std::move(env));
+  InstallDrawScene(*form, *this);
+  windows_.push_back(form.get());
+  return form;
+}
+
+TGLForm* RadarAssembly::window(int tag) const {
+  for (const QPointer<TGLForm>& w : windows_)
+    if (w && w->Tag == tag) return w;
+  return nullptr;
+}
+
+RadarCaches& RadarAssembly::cachesOf(int tag) { return caches_[CacheSlot(tag)]; }
+
+// Start-up
+
+void RadarAssembly::listMapFolders(const std::filesystem::path& appdir, const std::string& mask) {
+  const std::vector<std::string> folders = ListMapFolders(appdir, mask);
+  for (const QPointer<TGLForm>& w : windows_)
+    if (w) w->setMapFolders(folders);
+}
+
+void RadarAssembly::buildGridList() {
+  // The lists are shared: compiling them once, on window 1, serves both.
+  if (TGLForm* form = window(1)) form->BuildGridList();
+}
+
+void RadarAssembly::loadMapFolders() {
+  if (TGLForm* form = window(1)) form->LoadMapFolders(true, form->checkedMapFolders());
+}
+
+// Traffic core
+
+bool RadarAssembly::windowVisible(int tag) const {
+  const TGLForm* form = window(tag);
+  return form && form->isVisible();
+}
+
+void RadarAssembly::drawScene(int tag, const FlightTable&) {
+  // The frame reads the table through this object's source; the window
+  // stops and restarts its own view timer.
+  if (TGLForm* form = window(tag)) form->DrawScene();
+}
+
+void RadarAssembly::clearRaster(int index) {
+  for (RadarCaches& c : caches_) c.clearRaster(index);
+}
+
+void RadarAssembly::clearFollowed() {
+  for (const QPointer<TGLForm>& w : windows_)
+    if (w) w->FollowedFlight = -1;
+}
+
+void RadarAssembly::flightDropped(int index) {
+  for (const QPointer<TGLForm>& w : windows_) {
+    if (!w) continue;
+    for (int* pick : {&w->PickedFlight2, &w->FollowedFlight, &w->PickedFlight})
+      if (*pick == index) *pick = -1;
+  }
+  clearRaster(index);
+}
+
+void RadarAssembly::setUserColored(int index, bool colored) {
+  for (RadarCaches& c : caches_)
+    if (c.has(index)) c.UserColored[std::size_t(index)] = colored;
+}
+
+int RadarAssembly::labelPosSource(int tag, int index) const {
+  const RadarCaches& c = caches_[CacheSlot(tag)];
+  return c.has(index) ? c.LabelPosSource[std::size_t(index)] : kLabelDefaultPos;
+}
+
+void RadarAssembly::setLabelPosSource(int tag, int index, int source) {
+  RadarCaches& c = caches_[CacheSlot(tag)];
+  if (c.has(index)) c.LabelPosSource[std::size_t(index)] = source;
+}
+
+void RadarAssembly::setPickedFlight(int index) {
+  for (const QPointer<TGLForm>& w : windows_)
+    if (w) w->PickedFlight = index;
+}
+
+// Frame source
+
+RadarControls RadarAssembly::controls(const TGLForm& form) { return ReadRadarControls(form); }
+
+RadarWindowFields RadarAssembly::fields(const TGLForm& form) {
+  RadarWindowFields f;
+  f.OutlineLayer = form.OutlineLayer;
+  f.WxMode = form.WeatherBoxMode;
+  std::tie(f.RingLat, f.RingLon) = RingCentreTexts(form, form.RingOverrideLat,
+                                                   form.RingOverrideLon, {f.RingLat, f.RingLon});
+  return f;
+}
+
+FrameGlobals RadarAssembly::globals() {
+  FrameGlobals g;
+  g.settingsbusy = deps_.ctx->flags.settingsbusy;
+  g.quitting = deps_.ctx->flags.quitting;
+  if (deps_.globals) {
+    g.screensolid = deps_.globals->screensolid;
+    g.autoheightdist = deps_.globals->autoheightdist;
+    g.maxvratenocolorchange = deps_.globals->maxvratenocolorchange;
+  }
+  if (deps_.otherWindows) deps_.otherWindows(g);
+  return g;
+}
+
+const std::vector<Tflight>& RadarAssembly::flights() {
+  return deps_.traffic->core().table.flights;
+}
+
+const std::vector<Ttrail>& RadarAssembly::trails() { return deps_.traffic->core().table.trails; }
+
+const ColourTables& RadarAssembly::colours() { return *deps_.colours; }
+
+const FeedState& RadarAssembly::feed() { return deps_.traffic->feed().state(); }
+
+Clock& RadarAssembly::clock() { return clock_; }
+
+RadarCaches& RadarAssembly::caches(const TGLForm& form) { return cachesOf(form.Tag); }

@@ -1,0 +1,95 @@
+#pragma once
+// The two radar windows as the rest of the program sees them: the shell's
+// start-up calls (map-folder lists, grid and map display lists), the traffic
+// core's calls (frames after each poll, caches, picks) and the source of
+// everything a frame reads besides the window's own fields.
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "radar/frame_hookup.h"
+#include "radar/gl_form.h"
+#include "traffic/app_hooks.h"
+#include "traffic/traffic_hooks.h"
+
+class Dialogs;
+class TrafficShell;
+struct AppContext;
+struct SettingsGlobals;
+
+struct RadarAssemblyDeps {
+  AppContext* ctx = nullptr;
+  TrafficShell* traffic = nullptr;
+  const ColourTables* colours = nullptr;
+  const SettingsGlobals* globals = nullptr;
+  const Clock* clock = nullptr;
+  Dialogs* dialogs = nullptr;
+  std::filesystem::path programFolder;
+  std::function<void(const std::string&)> splashStatus;
+  // The program-wide switches that live in other windows (server boxes,
+  // label editor boxes); called at the start of every frame.
+  std::function<void(radar_frame::FrameGlobals&)> otherWindows;
+};
+
+class RadarAssembly : public ShellRadar, public RadarHooks, private radar_frame::FrameSource {
+ public:
+  explicit RadarAssembly(RadarAssemblyDeps deps);
+  ~RadarAssembly() override;
+
+  // The window factory the shell creates both radar windows with; each
+  // window draws its frames from this object, which must outlive them.
+  std::unique_ptr<RadarWindow> makeWindow(const QString& objectName, const QString& caption);
+  // The window with the tag (1 or 2); null before it exists.
+  TGLForm* window(int tag) const;
+  radar_frame::RadarCaches& cachesOf(int tag);
+
+  // ShellRadar
+  void listMapFolders(const std::filesystem::path& appdir, const std::string& mask) override;
+  void buildGridList() override;
+  void loadMapFolders() override;
+
+  // RadarHooks
+  bool windowVisible(int tag) const override;
+  void drawScene(int tag, const FlightTable& table) override;
+  void clearRaster(int index) override;
+  void clearFollowed() override;
+  void flightDropped(int index) override;
+  void setUserColored(int index, bool colored) override;
+  int labelPosSource(int tag, int index) const override;
+  void setLabelPosSource(int tag, int index, int source) override;
+  void setPickedFlight(int index) override;
+
+ private:
+  // FrameSource
+  radar_frame::RadarControls controls(const TGLForm& form) override;
+  radar_frame::RadarWindowFields fields(const TGLForm& form) override;
+  radar_frame::FrameGlobals globals() override;
+  const std::vector<Tflight>& flights() override;
+  const std::vector<Ttrail>& trails() override;
+  const ColourTables& colours() override;
+  const FeedState& feed() override;
+  Clock& clock() override;
+  radar_frame::RadarCaches& caches(const TGLForm& form) override;
+
+  // The frame reads the clock through a non-const reference; the program's
+  // clock is only ever read.
+  class ClockView : public Clock {
+   public:
+    explicit ClockView(const Clock& clock) : clock_(clock) {}
+    TimePoint nowUtc() const override { return clock_.nowUtc(); }
+    int localOffsetSec(TimePoint at) const override { return clock_.localOffsetSec(at); }
+    std::uint64_t tickMs() const override { return clock_.tickMs(); }
+
+   private:
+    const Clock& clock_;
+  };
+
+  RadarAssemblyDeps deps_;
+  ClockView clock_;
+  std::vector<QPointer<TGLForm>> windows_;  // in creation order; tags are set afterwards
+  std::array<radar_frame::RadarCaches, 2> caches_;
+};

@@ -1,0 +1,94 @@
+#include "display/radar_controls.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QWidget>
+
+#include "platform/text_helpers.h"
+#include "ui/check_list_box.h"
+#include "ui/qt_text.h"
+
+namespace {
+
+using radar_frame::RadarControls;
+
+constexpr double kNoOverride = -9999;
+
+template <class W>
+const W* Child(const QWidget& window, const char* name) {
+  return window.findChild<const W*>(QString::fromLatin1(name));
+}
+
+void ReadButton(const QWidget& window, const char* name, bool& value) {
+  if (const auto* b = Child<QAbstractButton>(window, name)) value = b->isChecked();
+}
+
+void ReadIndex(const QWidget& window, const char* name, int& value) {
+  if (const auto* c = Child<QComboBox>(window, name); c && c->currentIndex() >= 0)
+    value = c->currentIndex();
+}
+
+template <std::size_t N>
+void ReadMarks(const QWidget& window, const char* name, std::array<bool, N>& marks) {
+  const auto* list = Child<CheckListBox>(window, name);
+  if (!list) return;
+  const int lines = std::min<int>(int(N), list->count());
+  for (int i = 0; i < lines; ++i) marks[std::size_t(i)] = list->checked(i);
+}
+
+// The item text of a combo; empty when it has none selected.
+std::string ComboText(const QWidget& window, const std::string& name) {
+  const auto* c = window.findChild<const QComboBox*>(QString::fromStdString(name));
+  if (!c || c->currentIndex() < 0) return {};
+  return FromQString(c->currentText());
+}
+
+// "-"? degrees "." decimals, from the four combos of one axis.
+std::string AxisText(const QWidget& window, const std::string& prefix, const char* negative) {
+  std::string parts[4];
+  for (int i = 0; i < 4; ++i) {
+    parts[i] = ComboText(window, prefix + std::to_string(i));
+    if (parts[i].empty()) return {};
+  }
+  return (parts[0] == negative ? "-" : "") + parts[1] + "." + parts[2] + parts[3];
+}
+
+}  // namespace
+
+RadarControls ReadRadarControls(const QWidget& window) {
+  RadarControls c;
+  ReadMarks(window, "cbcolors", c.colorLines);
+  if (const auto* list = Child<CheckListBox>(window, "cbcolors"))
+    for (int k = 0; k < radar_frame::kUserColorLines; ++k) {
+      const int line = radar_frame::kLineUserFirst + k;
+      if (line < list->count()) c.userColorTexts[std::size_t(k)] = list->itemText(line);
+    }
+  ReadMarks(window, "cboutlines", c.outlines);
+  ReadMarks(window, "cbwaypoints", c.waypoints);
+  ReadIndex(window, "cbupper", c.upperIndex);
+  ReadIndex(window, "cblower", c.lowerIndex);
+  ReadIndex(window, "cbvector", c.vectorIndex);
+  ReadIndex(window, "cbtrails1", c.trailStepIndex);
+  ReadIndex(window, "cbrings", c.ringsIndex);
+  const std::pair<const char*, bool*> buttons[] = {
+      {"cbinner", &c.inner},         {"okvector", &c.okvector},
+      {"xvector", &c.xvector},       {"gndvector", &c.gndvector},
+      {"oktrails", &c.oktrails},     {"xtrails", &c.xtrails},
+      {"gndtrails", &c.gndtrails},   {"usercolorshowonly", &c.usercolorshowonly},
+      {"spbdiamonds", &c.spbdiamonds}, {"spbhideall", &c.spbhideall},
+      {"cbatctrails", &c.atctrails}, {"cbuserstyle", &c.userstyle},
+      {"cbworld", &c.world},         {"cbautoheight", &c.autoheight}};
+  for (const auto& [name, value] : buttons) ReadButton(window, name, *value);
+  return c;
+}
+
+std::pair<std::string, std::string> RingCentreTexts(const QWidget& window, double overrideLat,
+                                                    double overrideLon,
+                                                    std::pair<std::string, std::string> fallback) {
+  if (overrideLat != kNoOverride && overrideLon != kNoOverride)
+    return {FloatToStrDot(overrideLat), FloatToStrDot(overrideLon)};
+  std::string lat = AxisText(window, "cblat", "S");
+  std::string lon = AxisText(window, "cblong", "W");
+  if (lat.empty() || lon.empty()) return fallback;
+  return {std::move(lat), std::move(lon)};
+}

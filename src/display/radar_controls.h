@@ -1,0 +1,20 @@
+#pragma once
+// Reads what a radar window's frame needs from the window's controls, which
+// the settings load fills (and makes, hidden, when the window has none of
+// its own yet). A control that is missing leaves its default.
+#include <string>
+#include <utility>
+
+#include "radar/frame_inputs.h"
+
+class QWidget;
+
+// Check marks, list texts, combo items and button states by control name.
+radar_frame::RadarControls ReadRadarControls(const QWidget& window);
+
+// The ring centre as texts with ".": the override when both values are set
+// (not -9999), else the eight position combos (degrees "." two and two
+// decimals, "-" for "S" and "W"); `fallback` when a combo has no item.
+std::pair<std::string, std::string> RingCentreTexts(const QWidget& window, double overrideLat,
+                                                    double overrideLon,
+                                                    std::pair<std::string, std::string> fallback);

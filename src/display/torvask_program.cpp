@@ -1,0 +1,77 @@
+#include "display/torvask_program.h"
+
+#include <QApplication>
+#include <QCheckBox>
+
+#include "traffic/config_window.h"
+
+namespace {
+
+bool BoxChecked(const char* windowName, const char* boxName) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String(windowName))
+      if (auto* box = w->findChild<QCheckBox*>(QLatin1String(boxName))) return box->isChecked();
+  return false;
+}
+
+}  // namespace
+
+TorvaskProgram::TorvaskProgram(TorvaskProgramDeps deps)
+    : deps_(std::move(deps)), traffic_(*deps_.clock, deps_.programFolder, std::move(deps_.http)) {
+  SettingsShellDeps settings;
+  settings.ctx = &ctx_;
+  settings.dialogs = deps_.dialogs;
+  settings.registry = deps_.registry;
+  settings.clock = deps_.clock;
+  settings.colourTables = &colourTables_;
+  if (!deps_.keyFile.empty()) settings.keyFile = deps_.keyFile;
+  settings_ = std::make_unique<SettingsShell>(settings);
+
+  env_.ctx = &ctx_;
+  env_.dialogs = deps_.dialogs;
+  env_.registry = deps_.registry;
+  env_.clock = deps_.clock;
+  env_.instanceFolder = deps_.instanceFolder;
+  env_.hooks.traffic = &traffic_;
+  env_.hooks.settings = settings_.get();
+  env_.hooks.timeCheck = deps_.timeCheck;
+
+  RadarAssemblyDeps radar;
+  radar.ctx = &ctx_;
+  radar.traffic = &traffic_;
+  radar.colours = &colourTables_;
+  radar.globals = &settings_->globals();
+  radar.clock = deps_.clock;
+  radar.dialogs = deps_.dialogs;
+  radar.programFolder = deps_.programFolder;
+  radar.splashStatus = [this](const std::string& text) {
+    if (app_ && app_->form1()) app_->form1()->setSplashStatus(text);
+  };
+  radar.otherWindows = [this](radar_frame::FrameGlobals& g) { ReadOtherWindows(g); };
+  radar_ = std::make_unique<RadarAssembly>(std::move(radar));
+  env_.makeRadarWindow = [this](const QString& name, const QString& caption) {
+    return radar_->makeWindow(name, caption);
+  };
+  env_.hooks.radar = radar_.get();
+  traffic_.setRadarWindows(radar_.get());
+  app_ = std::make_unique<TorvaskApp>(env_);
+}
+
+bool TorvaskProgram::Create() {
+  if (!app_->Create()) return false;
+  TForm11& config = *app_->configWindow();
+  ReadFeedSettingsFrom(traffic_, config);
+  settings_->setSbsConfigSaver(
+      [&config](const std::filesystem::path& file) { config.SaveSbsConfig(file); });
+  return true;
+}
+
+void TorvaskProgram::ReadOtherWindows(radar_frame::FrameGlobals& g) const {
+  if (const TForm11* config = app_ ? app_->configWindow() : nullptr) {
+    g.serverEnabled = {config->cbsrv->isChecked(), config->cbsrv1->isChecked(),
+                       config->cbsrv2->isChecked()};
+    g.planeplotter = config->cbplaneplotter->isChecked();
+  }
+  g.showWinds = BoxChecked("labeleditor", "cbshowwinds");
+  g.showTemp = BoxChecked("labeleditor", "cbshowtemp");
+}
