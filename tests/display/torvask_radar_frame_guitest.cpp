@@ -1,0 +1,205 @@
+// The radar windows of the running program: the feed tick fills the table
+// from a decoder server on 127.0.0.1 and draws each visible window; the
+// aircraft then show in both windows' pictures at the points the frame
+// keeps in its caches, and a frame of the program draws every aircraft that
+// has a position.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/torvask_program.h"
+#include "fixtures/fake_decoder_server.h"
+#include "gl/recording_canvas.h"
+#include "gl/shared_context.h"
+#include "platform/dialogs.h"
+#include "platform/registry_store.h"
+#include "radar/globe.h"
+#include "traffic/config_window.h"
+#include "traffic/main_window.h"
+#include "ui/check_list_box.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The radar windows share display lists: before the test main makes the application.
+const bool kPrepared = (PrepareSharedOpenGL(), true);
+
+fs::path MakeTempFolder(const std::string& prefix) {
+  std::string pattern = (fs::path(::testing::TempDir()) / (prefix + "-XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
+}
+
+bool Positioned(const Tflight& f) { return !f.dropped && !f.nopos && !f.hex.empty(); }
+
+class TorvaskRadarFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = MakeTempFolder("torvask-radar");
+    setenv("TORVASK_HOME", dir.c_str(), 1);
+    registry = std::make_unique<RegistryStore>(dir / "registry");
+    TorvaskProgramDeps deps;
+    deps.dialogs = &dialogs;
+    deps.registry = registry.get();
+    deps.clock = &DefaultClock();
+    deps.http = std::make_unique<CurlHttpClient>();
+    deps.programFolder = dir;
+    deps.instanceFolder = dir;
+    deps.keyFile = dir / "settings.key";
+    program = std::make_unique<TorvaskProgram>(std::move(deps));
+    ASSERT_TRUE(program->Create());
+    TForm11& config = *program->app().configWindow();
+    config.edBase->setText(QString::fromStdString(server.host()));
+    config.edport->setText(QString::number(server.port()));
+    config.edserverpw->setText("qbhoj0");
+    config.cbsrv->setChecked(true);
+    for (int tag : {1, 2}) LookAtTheTraffic(*program->radar().window(tag));
+  }
+
+  void TearDown() override {
+    if (program) {
+      dialogs.answerMessage(DialogButton::Yes);
+      program->app().form1()->spbquitClick();
+      program.reset();
+    }
+    unsetenv("TORVASK_HOME");
+    fs::remove_all(dir);
+  }
+
+  // Over the scenario's centre, both windows, with the world layers off so
+  // that only aircraft draw in the middle of the picture. The view goes in
+  // by the names the settings file uses.
+  void LookAtTheTraffic(TGLForm& form) {
+    const auto& options = server.scenario().options();
+    for (const char* name : {"ViewLat", "TargetLat"}) form.setProperty(name, options.centreLat);
+    for (const char* name : {"ViewLon", "TargetLon"}) form.setProperty(name, options.centreLon);
+    for (const char* name : {"ViewDist", "TargetDist"}) form.setProperty(name, 6372.5 + 700);
+    form.resize(800, 600);
+    form.show();
+    if (auto* colors = form.findChild<CheckListBox*>("cbcolors"))
+      for (int line : {2, 3}) colors->setChecked(line, false);  // rings, grid
+    for (const char* list : {"cboutlines", "cbwaypoints"})
+      if (auto* l = form.findChild<CheckListBox*>(list)) l->setChecked(0, false);
+  }
+
+  const FlightTable& table() { return program->traffic().core().table; }
+
+  // Waits until the table holds every served aircraft and a tick has drawn
+  // them in both windows.
+  bool WaitForDrawnTraffic() {
+    const std::string body = server.body();
+    const auto served = static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n'));
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 20000) {
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
+      std::size_t drawn = 0, positioned = 0;
+      for (std::size_t i = 0; i < table().flights.size(); ++i) {
+        if (!Positioned(table().flights[i])) continue;
+        ++positioned;
+        if (program->radar().cachesOf(1).passed[i] && program->radar().cachesOf(2).passed[i])
+          ++drawn;
+      }
+      if (positioned > 0 && positioned >= served / 2 && drawn == positioned) return true;
+    }
+    return false;
+  }
+
+  fs::path dir;
+  ScriptedDialogs dialogs;
+  std::unique_ptr<RegistryStore> registry;
+  FakeDecoderServer server;
+  std::unique_ptr<TorvaskProgram> program;
+};
+
+TEST_F(TorvaskRadarFrameTest, AircraftShowInBothWindowsAtTheirCachedPoints) {
+  ASSERT_TRUE(WaitForDrawnTraffic());
+  const ColorTriple bg = program->colourTables().displaycolors[0];
+  const QColor background = QColor::fromRgbF(bg.red, bg.green, bg.blue);
+  for (int tag : {1, 2}) {
+    SCOPED_TRACE("window " + std::to_string(tag));
+    TGLForm& form = *program->radar().window(tag);
+    const QImage image = form.pnradar->grabFramebuffer();
+    ASSERT_FALSE(image.isNull());
+    const radar_frame::RadarCaches& caches = program->radar().cachesOf(tag);
+    // The overlay boxes lie along the edges; aircraft inside this margin are
+    // looked for.
+    constexpr int kMargin = 120, kReach = 2;
+    int looked = 0;
+    for (std::size_t i = 0; i < table().flights.size(); ++i) {
+      if (!Positioned(table().flights[i]) || !caches.RasterValid[i]) continue;
+      const int x = caches.ScreenX[i], y = image.height() - 1 - caches.ScreenY[i];
+      if (x < kMargin || y < kMargin || x >= image.width() - kMargin ||
+          y >= image.height() - kMargin)
+        continue;
+      ++looked;
+      bool found = false;
+      for (int dy = -kReach; dy <= kReach && !found; ++dy)
+        for (int dx = -kReach; dx <= kReach && !found; ++dx) {
+          const QColor c = image.pixelColor(x + dx, y + dy);
+          found = std::abs(c.red() - background.red()) > 8 ||
+                  std::abs(c.green() - background.green()) > 8 ||
+                  std::abs(c.blue() - background.blue()) > 8;
+        }
+      EXPECT_TRUE(found) << table().flights[i].hex << " at " << x << "," << y;
+    }
+    EXPECT_GT(looked, 0) << "no aircraft in the middle of the picture";
+  }
+}
+
+// A frame of the running program goes through every positioned aircraft,
+// drawing at its point on the globe (its speed vector starts there).
+TEST_F(TorvaskRadarFrameTest, FrameDrawsEveryPositionedAircraft) {
+  ASSERT_TRUE(WaitForDrawnTraffic());
+  TGLForm& form = *program->radar().window(1);
+  RecordingCanvas canvas;
+  form.drawFrame(canvas, 800, 600);
+  const CanvasRecord& record = canvas.frame();
+  const auto near = [](const Vec3f& a, const Vec3f& b) {
+    return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f &&
+           std::abs(a.z - b.z) < 1e-3f;
+  };
+  int checked = 0;
+  for (const Tflight& f : table().flights) {
+    if (!Positioned(f) || f.track.empty() || f.gspeed.empty()) continue;
+    ++checked;
+    const Vec3f p = GeoToGlobe(f.lat, f.lon, kAircraftHeightKm);
+    bool drawn = false;
+    for (const RecordedPrimitive& prim : record.primitives)
+      for (const Vec3f& v : prim.vertices) drawn = drawn || near(v, p);
+    EXPECT_TRUE(drawn) << f.hex;
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// While the settings are busy a feed tick draws nothing and leaves the view
+// timer as it was; the feed timer runs on.
+TEST_F(TorvaskRadarFrameTest, BusySettingsLeaveThePictureAndTheTimers) {
+  ASSERT_TRUE(WaitForDrawnTraffic());
+  TGLForm& form = *program->radar().window(1);
+  form.Timer1->stop();
+  program->context().flags.settingsbusy = true;
+  std::fill(program->radar().cachesOf(1).passed.begin(), program->radar().cachesOf(1).passed.end(),
+            0);
+  program->app().form1()->Timer1Timer();
+  program->context().flags.settingsbusy = false;
+  EXPECT_FALSE(form.Timer1->isActive());
+  EXPECT_TRUE(program->app().form1()->Timer1->isActive());
+  for (std::uint8_t passed : program->radar().cachesOf(1).passed) ASSERT_EQ(passed, 0);
+  // Once they are loaded the next tick draws and starts the view timer again.
+  program->app().form1()->Timer1Timer();
+  EXPECT_TRUE(form.Timer1->isActive());
+}
+
+}  // namespace
