@@ -207,6 +207,20 @@ void DrawSpeedVector(Canvas& canvas, const AircraftPassInput& in, const Tflight&
   canvas.line(p, LinePoint(DestinationDeg(f.lat, f.lon, f.trackdeg, f.gspeedkt / divisor)));
 }
 
+// The line from the end of the speed vector (also where no vector was
+// drawn) on to ten minutes of travel, in ident, or in distress when the two
+// aircraft's levels are close.
+void DrawApproachExtension(Canvas& canvas, const AircraftPassInput& in, const PassSetup& s,
+                           const Tflight& f) {
+  const auto& flights = in.tables.flights;
+  const int da = flights[std::size_t(s.picked)].altfl - flights[std::size_t(s.hovered)].altfl;
+  canvas.setColor(std::abs(da) < kVerticalAlarmLevels ? s.distress : s.ident);
+  const GeoPoint end = DestinationDeg(f.lat, f.lon, f.trackdeg, f.gspeedkt / s.k);
+  const GeoPoint tenMinutes =
+      DestinationDeg(end.lat, end.lon, f.trackdeg, f.gspeedkt / 6.0 - f.gspeedkt / s.k);
+  canvas.line(LinePoint(end), LinePoint(tenMinutes));
+}
+
 // Steps 2 to 16 of the pass for one positioned aircraft.
 void DrawAircraft(Canvas& canvas, const AircraftPassInput& in, PassSetup& s, int i,
                   RadarCaches& caches, ClosestApproachResult& approach) {
@@ -253,22 +267,13 @@ void DrawAircraft(Canvas& canvas, const AircraftPassInput& in, PassSetup& s, int
     canvas.setColor(colour);
   }
 
-  // The end of the speed vector; the closest-approach extension starts
-  // there even when the vector itself is not drawn.
-  const auto vectorEnd = [&] { return DestinationDeg(lat, lon, f.trackdeg, f.gspeedkt / s.k); };
   const bool vectorButton =
       cls == kClassShown ? c.okvector : cls == kClassFiltered ? c.xvector : c.gndvector;
   if ((vectorButton || f.isais) && !f.track.empty() && !w.LabelsOff)
     DrawSpeedVector(canvas, in, f, p, s.k);
 
   if (s.approachPair && !f.gspeed.empty() && (i == s.picked || i == s.hovered)) {
-    const GeoPoint end = vectorEnd();
-    const auto& flights = in.tables.flights;
-    const int da = flights[std::size_t(s.picked)].altfl - flights[std::size_t(s.hovered)].altfl;
-    canvas.setColor(std::abs(da) < kVerticalAlarmLevels ? s.distress : s.ident);
-    const GeoPoint tenMinutes =
-        DestinationDeg(end.lat, end.lon, f.trackdeg, f.gspeedkt / 6.0 - f.gspeedkt / s.k);
-    canvas.line(LinePoint(end), LinePoint(tenMinutes));
+    DrawApproachExtension(canvas, in, s, f);
     canvas.setColor(colour);
     if (i == s.picked) FindClosestApproach(canvas, in, s, approach);
   }

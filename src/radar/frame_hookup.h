@@ -25,11 +25,60 @@ class FrameSource {
   virtual const std::vector<Ttrail>& trails() = 0;
   virtual const ColourTables& colours() = 0;
   virtual const FeedState& feed() = 0;
-  virtual Clock& clock() = 0;
+  virtual const Clock& clock() = 0;
   // The window's caches; they live as long as the window.
   virtual RadarCaches& caches(const TGLForm& form) = 0;
   // The later passes (labels, flight strip), when there are any.
   virtual FrameOverlayPasses* passes(const TGLForm&) { return nullptr; }
+};
+
+// A source that keeps the control states and fields of both windows (tag 1
+// and 2) with their caches, and reads the tables it was given; the program
+// keeps the states current from the windows' controls.
+class StandingFrameSource : public FrameSource {
+ public:
+  StandingFrameSource(const std::vector<Tflight>& flights, const std::vector<Ttrail>& trails,
+                      const ColourTables& colours, const FeedState& feed, const Clock& clock);
+
+  // State of window `tag` (1 or 2; any other tag means window 1).
+  RadarControls& windowControls(int tag) { return window(tag).controls; }
+  RadarWindowFields& windowFields(int tag) { return window(tag).fields; }
+  RadarCaches& windowCaches(int tag) { return window(tag).caches; }
+  void setPasses(int tag, FrameOverlayPasses* passes) { window(tag).passes = passes; }
+  // The globals; settingsbusy and quitting are read from `flags` when set.
+  FrameGlobals& frameGlobals() { return globals_; }
+  void setFlags(const bool* settingsbusy, const bool* quitting);
+
+  RadarControls controls(const TGLForm& form) override;
+  RadarWindowFields fields(const TGLForm& form) override;
+  FrameGlobals globals() override;
+  const std::vector<Tflight>& flights() override { return flights_; }
+  const std::vector<Ttrail>& trails() override { return trails_; }
+  const ColourTables& colours() override { return colours_; }
+  const FeedState& feed() override { return feed_; }
+  const Clock& clock() override { return clock_; }
+  RadarCaches& caches(const TGLForm& form) override;
+  FrameOverlayPasses* passes(const TGLForm& form) override;
+
+ private:
+  struct Window {
+    RadarControls controls;
+    RadarWindowFields fields;
+    RadarCaches caches;
+    FrameOverlayPasses* passes = nullptr;
+  };
+  Window& window(int tag) { return tag == 2 ? windows_[1] : windows_[0]; }
+  static int TagOf(const TGLForm& form);
+
+  const std::vector<Tflight>& flights_;
+  const std::vector<Ttrail>& trails_;
+  const ColourTables& colours_;
+  const FeedState& feed_;
+  const Clock& clock_;
+  FrameGlobals globals_;
+  const bool* settingsbusy_ = nullptr;
+  const bool* quitting_ = nullptr;
+  Window windows_[2];
 };
 
 // `fields` with the values the form holds: tag, size, picked, hovered and

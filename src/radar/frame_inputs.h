@@ -113,7 +113,7 @@ struct FrameTables {
   const ColourTables& colours;
   const FeedState& feed;
   const MapDisplayLists& maps;
-  Clock& clock;
+  const Clock& clock;
 };
 
 }  // namespace radar_frame

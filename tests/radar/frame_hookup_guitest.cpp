@@ -34,7 +34,7 @@ struct SceneSource : FrameSource {
   const std::vector<Ttrail>& trails() override { return scene.trails; }
   const ColourTables& colours() override { return scene.colours; }
   const FeedState& feed() override { return scene.feed; }
-  Clock& clock() override { return scene.clock; }
+  const Clock& clock() override { return scene.clock; }
   RadarCaches& caches(const TGLForm&) override { return scene.caches; }
 };
 
@@ -120,6 +120,35 @@ TEST_F(FrameHookupTest, WindowFieldsComeFromTheForm) {
   EXPECT_EQ(f.MetarText, "EDDF 1710Z 27010KT");
   EXPECT_EQ(f.RingLat, "50.0300");
   EXPECT_TRUE(f.CentreMarkOff);
+}
+
+}  // namespace
+}  // namespace radar_frame
+
+namespace radar_frame {
+namespace {
+
+TEST_F(FrameHookupTest, StandingSourceKeepsEachWindowApart) {
+  testing::FrameScene tables;
+  StandingFrameSource source(tables.flights, tables.trails, tables.colours, tables.feed,
+                             tables.clock);
+  bool busy = false, quitting = true;
+  source.setFlags(&busy, &quitting);
+  source.windowControls(2).upperIndex = 11;
+  source.windowFields(2).WxMode = 3;
+  TGLForm one("GLForm", "Skarnel Tavrix Edition [1]", env_);
+  TGLForm two("GLForm2", "Skarnel Tavrix Edition [2]", env_);
+  one.Tag = 1;
+  two.Tag = 2;
+  EXPECT_EQ(source.controls(one).upperIndex, 0);
+  EXPECT_EQ(source.controls(two).upperIndex, 11);
+  EXPECT_EQ(source.fields(two).WxMode, 3);
+  EXPECT_EQ(source.fields(one).OutlineLayer, 300);
+  EXPECT_EQ(source.fields(two).OutlineLayer, 240);
+  EXPECT_NE(&source.caches(one), &source.caches(two));
+  EXPECT_TRUE(source.globals().quitting);
+  busy = true;
+  EXPECT_TRUE(source.globals().settingsbusy);
 }
 
 }  // namespace
