@@ -2,6 +2,7 @@
 // The aircraft table page of a decoder server as the display reads it: one
 // aircraft a line, at least 84 fields separated by ":". The parser fills a
 // Tflight from one line; the list reader walks a reply line by line.
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -44,9 +45,7 @@ class AircraftListReader {
                         const MergeFn& merge);
 
  private:
-  Tflight template_ = MakeTemplate();
+  const Tflight template_{};  // the empty template, ages unknown
   Tflight work_;
-  std::vector<std::string_view> lines_, fields_;
-
-  static Tflight MakeTemplate();
+  std::array<std::string_view, kFeedFieldCount> fields_;
 };

@@ -8,7 +8,9 @@
 // single-byte (Windows-1252) and cut to their capacity by the writers.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -130,6 +132,59 @@ struct TimeoutSettings {
 
 // Copies the template values into a record.
 void ResetFlightRecord(Tflight& f);
+// Gives `to` the values of `from` (the same as `to = from`); texts that are
+// already equal are not written, and written texts keep their storage.
+void AssignFlightRecord(Tflight& to, const Tflight& from);
+// The same for the fields that a feed line brings. The fields that the table
+// and the windows own keep their values in `to`: registration, type, route,
+// label, flight id, database id and row, display slot, console, alert and
+// colour marks, and the table's own `dropped` and `released`.
+void AssignLineFields(Tflight& to, const Tflight& from);
+// The same for the fields that the feed reader's parser does not write.
+void AssignUnparsedFields(Tflight& to, const Tflight& from);
+// Every field equal.
+bool SameFlightRecord(const Tflight& a, const Tflight& b);
+
+// Copies n bytes with a few fixed-size moves; all loads come before the
+// stores, so the two ranges may overlap.
+[[gnu::always_inline]] inline void CopyShortText(char* to, const char* from, std::size_t n) {
+  if (n >= 8) {
+    if (n > 16) {
+      std::memmove(to, from, n);
+      return;
+    }
+    std::uint64_t a, b;
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + n - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+  } else if (n >= 4) {
+    std::uint32_t a, b;
+    std::memcpy(&a, from, 4);
+    std::memcpy(&b, from + n - 4, 4);
+    std::memcpy(to, &a, 4);
+    std::memcpy(to + n - 4, &b, 4);
+  } else if (n > 0) {
+    const char a = from[0], b = from[n / 2], c = from[n - 1];
+    to[0] = a;
+    to[n / 2] = b;
+    to[n - 1] = c;
+  }
+}
+
+// Stores a text in a record field, the same as `to = from`. A text of the
+// field's length is written in place, so a field that keeps its length (or
+// its value) costs no library call. `from` may lie inside `to`.
+[[gnu::always_inline]] inline void StoreText(std::string& to, std::string_view from) {
+  const std::size_t n = from.size();
+  if (n == to.size())
+    CopyShortText(to.data(), from.data(), n);
+  else if (n == 0)
+    to.clear();
+  else
+    to.assign(from.data(), n);
+}
+
 // Empties a trail ring.
 void ResetTrail(Ttrail& t);
 // Appends one point, wrapping after kTrailLength points.
@@ -180,10 +235,19 @@ class FlightTable {
   void ReleaseSlot(int index);
   void DropFlight(int index);
   void Unindex(int index);
+  // The address index: open addressing over addresses of up to seven
+  // characters packed with their length into one key (0 marks a free cell).
+  static std::uint64_t AddressKey(std::string_view hex);
+  std::size_t FindCell(std::uint64_t key) const;
+  void EraseCell(std::size_t cell) const;
+  void RebuildIndex() const;
+  int ScanFlight(const std::string& hex) const;
 
   RadarHooks* radar_;
   // Address -> index of its live entry; checked against the entry on use.
-  mutable std::unordered_map<std::string, int> live_;
+  mutable std::vector<std::uint64_t> liveKeys_;
+  mutable std::vector<std::int32_t> liveIndex_;
+  mutable int liveCount_ = 0;
   // No entry below this index is released.
   int firstFree_ = 0;
 };

@@ -12,46 +12,22 @@ constexpr std::size_t kLabelCapacity = 11, kFlightIdCapacity = 11, kRouteCapacit
 constexpr std::size_t kRegistrationCapacity = 20, kTypeCapacity = 6;
 constexpr int kFreshSec = 5, kValidSec = 15;
 
-std::string Trim(std::string_view s) {
+std::string_view TrimView(std::string_view s) {
   while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
   while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return std::string(s);
+  return s;
 }
+
+std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
 
 void Cut(std::string& s, std::size_t n) {
   if (s.size() > n) s.resize(n);
 }
 
-// The fields the table and the other windows own survive an update.
-void CarryOwnedFields(Tflight& entry, Tflight& p) {
-  p.registration = std::move(entry.registration);
-  p.actype = std::move(entry.actype);
-  p.route = std::move(entry.route);
-  p.label = std::move(entry.label);
-  p.flightid = std::move(entry.flightid);
-  p.dbid = entry.dbid;
-  p.trailslot = entry.trailslot;
-  p.regiscountry = entry.regiscountry;
-  p.dbnewrow = entry.dbnewrow;
-  p.routefetched = entry.routefetched;
-  p.idstate = entry.idstate;
-  p.arrival = entry.arrival;
-  p.departure = entry.departure;
-  p.consolemark = entry.consolemark;
-  p.dismissed = entry.dismissed;
-  p.vtrend = entry.vtrend;
-  p.pickmark = entry.pickmark;
-  p.usercolour = std::move(entry.usercolour);
-  p.alertmatched = entry.alertmatched;
-  p.alertpicked = entry.alertpicked;
-  p.noalert = entry.noalert;
-  p.emergcolour = entry.emergcolour;
-  p.redrow = entry.redrow;
-  p.deptext = std::move(entry.deptext);
-  p.arrtext = std::move(entry.arrtext);
-  p.sqlrow = std::move(entry.sqlrow);
-}
+std::string_view Head(std::string_view s, std::size_t n) { return s.size() > n ? s.substr(0, n) : s; }
 
+// Known aircraft: the times come from the line when its data are fresh,
+// else they stay as the entry had them.
 void RenewTimes(const Tflight& entry, Tflight& p, TDateTime now) {
   p.lastseen = p.seenlevel > 50 ? now : entry.lastseen;
   p.postime = p.posage < kFreshSec ? now : entry.postime;
@@ -66,15 +42,33 @@ void RenewTimes(const Tflight& entry, Tflight& p, TDateTime now) {
   if (p.bds60age < kFreshSec) p.windfresh = true;
 }
 
+// label := flight id trimmed + category symbol (+ " !"), at most 11 characters.
 void SetLabel(Tflight& f, bool trimBeforeMark) {
-  f.label = Trim(f.flightid);
-  if (!f.catsymbol.empty()) f.label += f.catsymbol;
-  if (f.labelmark == '1') {
-    if (trimBeforeMark) f.label = Trim(f.label);
-    f.label += " !";
+  const std::string_view id = TrimView(f.flightid);
+  if (id.size() + f.catsymbol.size() < 62) {
+    char buf[64];
+    std::size_t n = 0;
+    for (char c : id) buf[n++] = c;
+    for (char c : f.catsymbol) buf[n++] = c;
+    std::string_view label(buf, n);
+    if (f.labelmark == '1') {
+      if (trimBeforeMark) label = TrimView(label);
+      char* tail = buf + (label.data() - buf) + label.size();
+      tail[0] = ' ';
+      tail[1] = '!';
+      label = std::string_view(label.data(), label.size() + 2);
+    }
+    StoreText(f.label, Head(label, kLabelCapacity));
+  } else {
+    std::string label = std::string(id) + f.catsymbol;
+    if (f.labelmark == '1') {
+      if (trimBeforeMark) label = Trim(label);
+      label += " !";
+    }
+    Cut(label, kLabelCapacity);
+    f.label = std::move(label);
   }
-  Cut(f.label, kLabelCapacity);
-  if (f.catsymbol == " v") f.altlabel = "G---";
+  if (f.catsymbol == " v") StoreText(f.altlabel, "G---");
 }
 
 void SetPosition(TrafficCore& core, int i, Tflight& f) {
@@ -137,12 +131,11 @@ void EnrichNewFlight(TrafficCore& core, int i, Tflight& f) {
 
 void UpdateKnownFlight(TrafficCore& core, int i, Tflight& f) {
   RadarHooks& radar = *core.hooks().radar;
-  f.plotcode = "0";
+  StoreText(f.plotcode, "0");
   const bool hasCallsign = !f.callsign.empty() && f.callsign.front() != '@';
   if (hasCallsign && (f.flightid != f.callsign || f.flightid.starts_with('~') ||
                       f.flightid.starts_with('&'))) {
-    f.flightid = f.callsign;
-    Cut(f.flightid, kFlightIdCapacity);
+    StoreText(f.flightid, Head(f.callsign, kFlightIdCapacity));
     f.route = core.routes.LookupRoute(f.callsign, f);
     Cut(f.route, kRouteCapacity);
     if (f.idstate == 1) f.idstate = 2;
@@ -187,19 +180,20 @@ void MergeFlight(TrafficCore& core, Tflight& parsed, TDateTime now) {
   int i = table.FindFlight(parsed.hex);
   const bool known = i >= 0;
   if (known) {
+    // Only the fields the line brings are written; those the table and the
+    // windows own stay in place.
     Tflight& entry = table.flights[static_cast<std::size_t>(i)];
     RenewTimes(entry, parsed, now);
-    CarryOwnedFields(entry, parsed);
-    entry = std::move(parsed);
+    AssignLineFields(entry, parsed);
     entry.idchanged2 = false;
   } else {
     i = table.AllocFlight();
     if (i < 0) return;  // table full: the aircraft is not stored
     Tflight& entry = table.flights[static_cast<std::size_t>(i)];
     const auto slot = entry.trailslot;
-    entry = std::move(parsed);
+    AssignFlightRecord(entry, parsed);
     entry.trailslot = slot;
-    entry.plotcode = "0";
+    StoreText(entry.plotcode, "0");
     entry.isais = false;
     entry.isnew = true;
   }

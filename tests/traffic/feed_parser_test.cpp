@@ -268,6 +268,75 @@ TEST(ReadAircraftList, EachLineStartsFromTheTemplate) {
   EXPECT_EQ(got[1].posage, Tflight::kAgeUnknown);
 }
 
+// A line with every field the parser reads set, BDS blocks on.
+FeedLine RichLine(const std::string& hex) {
+  FeedLine line(hex);
+  line.callsign("EIN12A").position("53.4213", "-6.2701", "9").set(65, "7").set(67, "3").set(68, "5");
+  line.set(1, "C2").set(7, "2301").set(10, "9").set(12, "F350").altitude("35000").set(15, "1");
+  line.set(16, "75").set(20, "+12").set(22, "95").set(26, "420").set(27, "400").set(36, "1");
+  line.set(39, "1").set(40, "1").set(41, "1").set(42, "1").set(83, "STN01").set(82, "77");
+  line.set(50, "1").set(32, "35").set(34, "1013").set(35, "L").set(74, "9").set(78, "4");
+  line.set(51, "1").set(30, "45").set(31, "12").set(75, "2").set(79, "8");
+  line.set(52, "1").set(23, "090").set(25, "250").set(28, "780").set(76, "3").set(80, "1");
+  return line;
+}
+
+// Every record the reader hands on equals its line parsed alone into the
+// empty template, whatever the line before held and whatever the merge
+// wrote into the record.
+TEST(ReadAircraftList, EachRecordEqualsItsLineParsedAlone) {
+  const std::vector<std::string> lines = {
+      RichLine("AAAAAA").str(),
+      FeedLine("BBBBBB").set(82, "").str(),
+      RichLine("CCCCCC").str(),
+      RichLine("DDDDDD").set(30, "").set(31, "").set(23, "").set(25, "").set(28, "").set(32, "")
+          .set(34, "").set(35, "").set(74, "").set(78, "").set(75, "").set(79, "").set(76, "")
+          .set(80, "").str(),
+      RichLine("EEEEEE").set(9, "").set(64, "").set(13, "").set(16, "-25").set(22, "").set(27, "")
+          .set(26, "50").set(2, "").str(),
+      RichLine("FFFFFF").set(50, "0").set(51, "").set(52, "2").set(8, "").set(12, "").str(),
+      RichLine("ABCDEF").set(16, "-3").set(20, "0").set(41, "").str(),
+  };
+  std::string reply;
+  for (const auto& l : lines) reply += l + "\r\n";
+  ParseOptions options;
+  options.showWinds = options.showTemp = true;
+  // A merge may leave anything in the record: here a whole other aircraft
+  // with times, marks and texts of its own.
+  Tflight scribble;
+  {
+    const std::string text = RichLine("999999").callsign("SCRIBBLE").set(12, "A010").str();
+    std::vector<std::string_view> fields;
+    SplitFields(text, fields);
+    ASSERT_TRUE(ParseAircraftLine(fields, scribble, kNow - 1, options));
+  }
+  scribble.windtext = "WIND";
+  scribble.postime = scribble.bds40time = scribble.windtime = kNow - 1;
+  scribble.route = "FRA-HAM";
+  scribble.label = "LABEL";
+  scribble.aistext1 = "X";
+  scribble.isnew = true;
+  scribble.dropped = scribble.released = false;
+  scribble.lat = 1.5f;
+  scribble.sqlrow.setColumn(4) = "row";
+
+  AircraftListReader reader;
+  std::vector<Tflight> got;
+  reader.ReadAircraftList(reply, kNow, options, [&](Tflight& f) {
+    got.push_back(f);
+    AssignFlightRecord(f, scribble);
+  });
+  ASSERT_EQ(got.size(), lines.size());
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    std::vector<std::string_view> fields;
+    SplitFields(lines[k], fields);
+    Tflight alone;
+    ASSERT_TRUE(ParseAircraftLine(fields, alone, kNow, options));
+    EXPECT_TRUE(SameFlightRecord(got[k], alone)) << "line " << k;
+  }
+  EXPECT_FALSE(SameFlightRecord(got[0], got[2]));  // the compare sees a difference
+}
+
 TEST(ReadAircraftList, FailingMergeEndsTheReply) {
   AircraftListReader reader;
   int merges = 0;

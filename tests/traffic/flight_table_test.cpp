@@ -165,6 +165,93 @@ TEST_F(FlightTableTest, ClearAllAndPeers) {
   EXPECT_TRUE(table.peers[3].free);
 }
 
+// The lowest unreleased entry with the address, searched the slow way.
+int Scan(const FlightTable& table, const std::string& hex) {
+  for (int i = 0; i < kMaxFlights; ++i) {
+    const auto& f = table.flights[static_cast<std::size_t>(i)];
+    if (!f.released && f.hex == hex) return i;
+  }
+  return -1;
+}
+
+TEST_F(FlightTableTest, FindFlightFollowsManyArrivalsAndReleases) {
+  // Aircraft come and go in a fixed pseudo-random order; every address is
+  // found where a search of the table finds it.
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int step = 0; step < 20000; ++step) {
+    const std::string hex = "H" + std::to_string(next() % 2600);
+    const int at = table.FindFlight(hex);
+    ASSERT_EQ(at, Scan(table, hex)) << "step " << step;
+    if (at >= 0 && next() % 3 == 0) {
+      table.ClearFlight(at);
+    } else if (at < 0) {
+      const int i = table.AllocFlight();
+      if (i < 0) continue;
+      At(i).hex = hex;
+      table.MarkLive(i);
+    }
+  }
+  for (int k = 0; k < 2600; ++k) {
+    const std::string hex = "H" + std::to_string(k);
+    EXPECT_EQ(table.FindFlight(hex), Scan(table, hex)) << hex;
+  }
+}
+
+TEST_F(FlightTableTest, AddressesChangedBehindTheTablesBack) {
+  // Entries renamed without the table knowing leave stale addresses behind;
+  // the table still answers as a search would, however many there are.
+  for (int round = 0; round < 4; ++round) {
+    for (int i = 0; i < kMaxFlights; ++i) {
+      if (round > 0) {
+        At(i).hex = "R" + std::to_string(round) + "_" + std::to_string(i);
+        table.ClearFlight(i);
+      }
+      EXPECT_EQ(AddLive("A" + std::to_string(round) + "_" + std::to_string(i), kNow), i);
+    }
+  }
+  At(5).hex = "A3_X";
+  EXPECT_EQ(table.FindFlight("A3_5"), -1);
+  EXPECT_EQ(table.FindFlight("A3_X"), -1);  // never made live under that address
+  EXPECT_EQ(table.FindFlight("A2_7"), -1);
+  EXPECT_EQ(table.FindFlight("A3_1999"), 1999);
+  At(9).hex = "A-LONGER-ADDRESS";  // no index for it: found by the search
+  EXPECT_EQ(table.FindFlight("A-LONGER-ADDRESS"), 9);
+}
+
+TEST_F(FlightTableTest, RecordAssignments) {
+  Tflight from;
+  from.hex = "4CA123";
+  from.callsign = "A-CALLSIGN-LONGER-THAN-SSO";
+  from.lat = 53.5f;
+  from.route = "FRA-HAM";
+  from.label = "EIN12A";
+  from.sqlrow.setColumn(2) = "EI-ABC";
+  from.dropped = from.released = false;
+  Tflight to;
+  to.callsign = "X";
+  to.squawk = "7700";
+  to.route = "LHR-DUB";
+  to.sqlrow.setColumn(3) = "row";
+  to.dropped = true;
+
+  Tflight line = to;
+  AssignLineFields(line, from);
+  EXPECT_EQ(line.hex, "4CA123");
+  EXPECT_EQ(line.callsign, from.callsign);
+  EXPECT_EQ(line.squawk, "");
+  EXPECT_EQ(line.lat, 53.5f);
+  EXPECT_EQ(line.route, "LHR-DUB");  // owned by the table and the windows
+  EXPECT_EQ(line.sqlrow.column(3), "row");
+  EXPECT_TRUE(line.dropped);
+  EXPECT_FALSE(SameFlightRecord(line, from));
+
+  AssignFlightRecord(to, from);
+  EXPECT_TRUE(SameFlightRecord(to, from));
+  to.sqlrow.setColumn(2) = "EI-ABD";
+  EXPECT_FALSE(SameFlightRecord(to, from));
+}
+
 TEST_F(FlightTableTest, LongerInactiveTimeEmptiesTrails) {
   AddTrailPoint(table.trails[4], 1, 1.0f, 1.0f);
   table.SetInactiveSecs(3);
