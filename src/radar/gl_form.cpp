@@ -87,6 +87,7 @@ TGLForm::TGLForm(const QString& objectName, const QString& caption, RadarWindowE
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(pnradar);
+  connect(Timer1, &QTimer::timeout, this, &TGLForm::Timer1Timer);
   FormCreate();
 }
 
@@ -135,6 +136,14 @@ void TGLForm::DrawScene() {
   Timer1->stop();
   pnradar->drawNow();
   if (!env_.flags || !env_.flags->quitting) Timer1->start();
+}
+
+void TGLForm::Timer1Timer() {
+  if (TargetLon == ViewLon && TargetLat == ViewLat && TargetDist == ViewDist) return;
+  ViewLon = TargetLon;
+  ViewLat = TargetLat;
+  ViewDist = TargetDist;
+  DrawScene();
 }
 
 void TGLForm::SaveView() { ::SaveView(*this, SavedView); }

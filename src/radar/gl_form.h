@@ -125,6 +125,9 @@ class TGLForm : public RadarWindow, public RadarCamera {
   // timer stay as they are); the view timer is stopped meanwhile and started
   // again unless the program is quitting.
   void DrawScene() override;
+  // The view timer: the view jumps to the targets (pointer moves and double
+  // clicks write them) and the picture redraws; nothing while they agree.
+  void Timer1Timer();
 
   // Draws one frame on the panel's context; the default clears to black.
   // The panel calls it from its paint handler with its size in pixels.
