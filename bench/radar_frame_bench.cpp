@@ -46,7 +46,9 @@ struct BenchScene {
       f.label = "DLH" + std::to_string(i);
       f.registration = "D-A" + std::to_string(1000 + i);
       const int level = 20 + (i * 7) % 400;
-      f.altlabel = (i % 40 == 0) ? "G000" : "F" + std::string(level < 100 ? "0" : "") + std::to_string(level);
+      f.altlabel = (i % 40 == 0)
+                       ? "G000"
+                       : "F" + std::string(level < 100 ? "0" : "") + std::to_string(level);
       f.altfl = level;
       f.track = std::to_string(i % 360);
       f.trackdeg = i % 360;
@@ -59,7 +61,8 @@ struct BenchScene {
       Ttrail& t = trails[std::size_t(i)];
       t.wrapped = true;
       for (int p = 0; p < kTrailLength; ++p)
-        t.points[std::size_t(p)] = {f.lat - 0.01f * float(p), f.lon - 0.01f * float(p), float(level)};
+        t.points[std::size_t(p)] = {f.lat - 0.01f * float(p), f.lon - 0.01f * float(p),
+                                    float(level)};
     }
     fields.PickedFlight = 10;
     fields.PickedFlight2 = 11;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/text_helpers.h"
 #include "radar/frame_format.h"
@@ -185,12 +185,11 @@ void DrawTrail(Canvas& canvas, const AircraftPassInput& in, const PassSetup& s, 
                           f.plotcode == "20" || f.plotcode == "30";
   const int step = everyPoint ? 1 : std::max(1, s.trailStep);
   canvas.setColor(colour);
-  for (int p = 0; p <= n; p += step)
-    DrawTrailPoint(canvas, cache[p], trail.points[std::size_t(p)]);
+  for (int p = 0; p <= n; p += step) DrawTrailPoint(canvas, cache[p], trail.points[std::size_t(p)]);
 }
 
-void DrawSpeedVector(Canvas& canvas, const AircraftPassInput& in, const Tflight& f,
-                     const Vec3f& p, double k) {
+void DrawSpeedVector(Canvas& canvas, const AircraftPassInput& in, const Tflight& f, const Vec3f& p,
+                     double k) {
   const bool vehicleLike = Has(f.label, 'v') || Has(f.altlabel, '-');
   if (!f.isais) {
     if (in.controls.spbhideall) return;
@@ -259,16 +258,16 @@ void DrawAircraft(Canvas& canvas, const AircraftPassInput& in, PassSetup& s, int
   const CanvasColor colour = ToCanvas(fc.colour);
   canvas.setColor(colour);
 
-  if (cls == kClassShown && c.colorLines[kLineSeparation] && !c.spbhideall &&
-      !Has(f.label, 'v') && !f.feedmark3 && !f.altlabel.empty() && !Has(f.altlabel, '-') &&
-      s.separationRadius > 0) {
+  if (cls == kClassShown && c.colorLines[kLineSeparation] && !c.spbhideall && !Has(f.label, 'v') &&
+      !f.feedmark3 && !f.altlabel.empty() && !Has(f.altlabel, '-') && s.separationRadius > 0) {
     canvas.setColor(s.rangeRings);
     drawdashedcircle(canvas, 5, lat, lon, s.separationRadius);
     canvas.setColor(colour);
   }
 
-  const bool vectorButton =
-      cls == kClassShown ? c.okvector : cls == kClassFiltered ? c.xvector : c.gndvector;
+  const bool vectorButton = cls == kClassShown      ? c.okvector
+                            : cls == kClassFiltered ? c.xvector
+                                                    : c.gndvector;
   if ((vectorButton || f.isais) && !f.track.empty() && !w.LabelsOff)
     DrawSpeedVector(canvas, in, f, p, s.k);
 
@@ -294,8 +293,9 @@ void DrawAircraft(Canvas& canvas, const AircraftPassInput& in, PassSetup& s, int
   }
 
   canvas.setColor(colour);
-  const bool trailButton =
-      cls == kClassShown ? c.oktrails : cls == kClassFiltered ? c.xtrails : c.gndtrails;
+  const bool trailButton = cls == kClassShown      ? c.oktrails
+                           : cls == kClassFiltered ? c.xtrails
+                                                   : c.gndtrails;
   if ((trailButton || f.isais) && c.atctrails && !w.LabelsOff && ci < in.tables.trails.size())
     DrawTrail(canvas, in, s, f, in.tables.trails[ci], colour, &caches.trailPoints[ci * kTrailRoom]);
 }

@@ -63,11 +63,13 @@ void DrawWeatherAndClock(Canvas& canvas, const FrameRequest& r) {
   const RadarWindowFields& f = r.fields;
   if (r.controls.colorLines[kLineMetar]) {
     const WeatherBoxInput wx{f.WxMode, f.MetarText, f.TafText, f.ShortTafText, f.width};
-    for (const PlacedText& t : WeatherBoxTexts(wx)) DrawPlacedText(canvas, ToCanvas(dc[kColorMetar]), t);
+    for (const PlacedText& t : WeatherBoxTexts(wx))
+      DrawPlacedText(canvas, ToCanvas(dc[kColorMetar]), t);
   }
   const Clock& clock = r.tables.clock;
   DrawClockBox(canvas, f.height, r.globals.screensolid, ToCanvas(dc[kColorRadarBackground]),
-               ToCanvas(dc[kColorFlightStrip]), ClockText(UtcDateTime(clock), LocalDateTime(clock)));
+               ToCanvas(dc[kColorFlightStrip]),
+               ClockText(UtcDateTime(clock), LocalDateTime(clock)));
 }
 
 void DrawDirectionFinder(Canvas& canvas, const FrameRequest& r, const RadarCaches& caches) {
@@ -77,10 +79,10 @@ void DrawDirectionFinder(Canvas& canvas, const FrameRequest& r, const RadarCache
   const int j = f.PickedFlight > -1 ? f.PickedFlight : f.PickedFlight2;
   if (!caches.has(j)) return;
   const auto& dc = r.tables.colours.displaycolors;
-  DrawDirectionFinderBox(canvas, f.width, f.height, r.globals.screensolid,
-                         ToCanvas(dc[kColorRadarBackground]), ToCanvas(dc[kColorUserFirst + 5]),
-                         DirectionFinderText(caches.BearingText[std::size_t(j)],
-                                             caches.RangeText[std::size_t(j)]));
+  DrawDirectionFinderBox(
+      canvas, f.width, f.height, r.globals.screensolid, ToCanvas(dc[kColorRadarBackground]),
+      ToCanvas(dc[kColorUserFirst + 5]),
+      DirectionFinderText(caches.BearingText[std::size_t(j)], caches.RangeText[std::size_t(j)]));
 }
 
 void DrawHeadUpAndStatus(Canvas& canvas, const FrameRequest& r, const RadarCamera& camera) {
@@ -117,13 +119,15 @@ void Frame(Canvas& canvas, const FrameRequest& r, RadarCamera& camera, RadarCach
   // would be drawn here; nothing loads them.
   DrawRangeRings(canvas, r.controls, r.fields, r.tables.colours);
   DrawGridAndMaps(canvas, r.controls, r.fields.OutlineLayer, r.tables.colours, r.tables.maps);
-  result.approach = RunAircraftFirstPass(canvas, {r.controls, r.fields, r.globals, r.tables}, caches);
+  result.approach =
+      RunAircraftFirstPass(canvas, {r.controls, r.fields, r.globals, r.tables}, caches);
   // Mosaic images would follow here; nothing loads them.
   DrawGlobeTexture(canvas, r.controls, camera.ViewDist, r.globals);
 
   SetUpOverlay(canvas, r.fields);
   DrawCentreMark(canvas, r);
-  FrameContext context{canvas, r.controls, r.fields, r.globals, r.tables, camera, caches, result.approach};
+  FrameContext context{canvas,   r.controls, r.fields, r.globals,
+                       r.tables, camera,     caches,   result.approach};
   passes.secondPass(context);
   RestoreRasterValid(caches);
   if (!r.fields.HudOff) DrawWeatherAndClock(canvas, r);

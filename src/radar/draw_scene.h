@@ -39,9 +39,9 @@ class FrameOverlayPasses {
 };
 
 struct FrameResult {
-  bool drawn = false;          // false: settings were busy, nothing happened
-  bool startTimer = false;     // start the view timer again (stopped while drawing)
-  bool completed = false;      // every step ran
+  bool drawn = false;       // false: settings were busy, nothing happened
+  bool startTimer = false;  // start the view timer again (stopped while drawing)
+  bool completed = false;   // every step ran
   ClosestApproachResult approach;
 };
 

@@ -49,16 +49,16 @@ int AltitudeFilterValue(int index);
 
 // The state of a radar window's controls that the frame reads.
 struct RadarControls {
-  std::array<bool, kColorListLines> colorLines;                  // cbcolors check marks
-  std::array<std::string, kUserColorLines> userColorTexts;       // texts of lines 30..42
-  std::array<bool, kMapCategories + 1> outlines;                 // cboutlines, 0 = master
-  std::array<bool, kMapCategories + 1> waypoints;                // cbwaypoints, 0 = master
-  int upperIndex = 0;               // cbupper
-  int lowerIndex = kFilterGndItem;  // cblower
-  int vectorIndex = 1;              // cbvector: "30", "60", "90", "120"
-  int trailStepIndex = 1;           // cbtrails1: "1", "5", "6", "12"
-  int ringsIndex = 5;               // cbrings: "10" ... "100"
-  bool inner = true;                // cbinner
+  std::array<bool, kColorListLines> colorLines;             // cbcolors check marks
+  std::array<std::string, kUserColorLines> userColorTexts;  // texts of lines 30..42
+  std::array<bool, kMapCategories + 1> outlines;            // cboutlines, 0 = master
+  std::array<bool, kMapCategories + 1> waypoints;           // cbwaypoints, 0 = master
+  int upperIndex = 0;                                       // cbupper
+  int lowerIndex = kFilterGndItem;                          // cblower
+  int vectorIndex = 1;                                      // cbvector: "30", "60", "90", "120"
+  int trailStepIndex = 1;                                   // cbtrails1: "1", "5", "6", "12"
+  int ringsIndex = 5;                                       // cbrings: "10" ... "100"
+  bool inner = true;                                        // cbinner
   // Symbol, trail and vector buttons per altitude class.
   bool okvector = true, xvector = true, gndvector = true;
   bool oktrails = true, xtrails = true, gndtrails = true;
@@ -96,9 +96,9 @@ struct FrameGlobals {
   float autoheightdist = 750.0f + 6372.5f;
   std::string maxvratenocolorchange = "400";
   int traillength = kTrailLength;
-  bool planeplotter = false;                             // cbplaneplotter
+  bool planeplotter = false;                                         // cbplaneplotter
   std::array<bool, kFeedServers> serverEnabled{true, false, false};  // cbsrv, cbsrv1, cbsrv2
-  bool showWinds = false, showTemp = false;              // label editor's cbshowwinds, cbshowtemp
+  bool showWinds = false, showTemp = false;  // label editor's cbshowwinds, cbshowtemp
   // Radar-site segments of the radar control window: cbssrdraw, cbpr1..4, lbssr1..4.
   bool ssrDraw = false;
   std::array<bool, 4> ssrSite{};

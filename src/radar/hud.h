@@ -22,7 +22,7 @@ std::string DirectionFinderText(std::string_view bearingText, std::string_view r
 
 struct HudInput {
   int height = 0;
-  bool solid = true;  // screensolid: boxes get their filled background
+  bool solid = true;              // screensolid: boxes get their filled background
   CanvasColor background, boxes;  // displaycolors 0 and 3
   int separationMode = 0;
   std::string upperText, lowerText;  // the altitude filter combos

@@ -34,12 +34,13 @@ struct RadarCaches {
   std::vector<std::uint8_t> RasterValid;       // in view for this frame's second pass
   std::vector<std::uint8_t> RasterValidSaved;  // in view, before the user-colour filter
   std::vector<std::uint8_t> UserColored;
-  std::vector<ColorTriple> FlightColor;        // the user colour winning
-  std::vector<ColorTriple> LabelColor;         // before the user colour wins
-  std::vector<std::int32_t> LabelPos;          // 0..7
-  std::vector<std::int32_t> LabelPosSource;    // kLabelPlacedByUser, kLabelDefaultPos, kLabelFromTrack
-  std::vector<std::string> RangeText;          // at most 6 characters
-  std::vector<std::string> BearingText;        // at most 4 characters
+  std::vector<ColorTriple> FlightColor;  // the user colour winning
+  std::vector<ColorTriple> LabelColor;   // before the user colour wins
+  std::vector<std::int32_t> LabelPos;    // 0..7
+  std::vector<std::int32_t>
+      LabelPosSource;                    // kLabelPlacedByUser, kLabelDefaultPos, kLabelFromTrack
+  std::vector<std::string> RangeText;    // at most 6 characters
+  std::vector<std::string> BearingText;  // at most 4 characters
 
   // Entries the first pass of the current frame went through (not skipped);
   // their RasterValid is put back from RasterValidSaved after the second pass.

@@ -54,7 +54,8 @@ std::vector<std::string> StatusLineTexts(int tag, float viewLat, float viewLon, 
   std::vector<std::string> lines{tag == 2 ? "<RADAR 2>" : "<RADAR 1>",
                                  ViewCentreText(viewLat, viewLon), CycleText(feed.cycleMs),
                                  CameraHeightText(viewDist), ""};
-  for (std::string& line : ServerStatusLines(enabled, feed.serverretry)) lines.push_back(std::move(line));
+  for (std::string& line : ServerStatusLines(enabled, feed.serverretry))
+    lines.push_back(std::move(line));
   return lines;
 }
 
@@ -62,9 +63,9 @@ void DrawStatusLines(Canvas& canvas, const std::vector<std::string>& lines, int 
                      const CanvasColor& color) {
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const int n = int(lines[k].size());
-    DrawPlacedText(canvas, color,
-                   {lines[k], float(width - 6 * n - 4), float(height - 13 - 10 * int(k)),
-                    FontSize::Size10});
+    DrawPlacedText(
+        canvas, color,
+        {lines[k], float(width - 6 * n - 4), float(height - 13 - 10 * int(k)), FontSize::Size10});
   }
 }
 

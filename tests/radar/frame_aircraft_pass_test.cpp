@@ -114,7 +114,8 @@ TEST(FrameAircraftColour, TrendLinesSwitchTheTrendColours) {
   f.active = 1;
   f.vrate = "+20";
   const ColourTables colours = testing::DistinctColours();
-  EXPECT_EQ(FlightColoursOf(f, controls, "400", colours).colour, colours.displaycolors[kColorActive]);
+  EXPECT_EQ(FlightColoursOf(f, controls, "400", colours).colour,
+            colours.displaycolors[kColorActive]);
 }
 
 TEST(FrameAircraftLevels, PredictedLevelTexts) {
@@ -284,12 +285,12 @@ struct CircleCase {
 };
 
 TEST(FramePass, SeparationCircles) {
-  const CircleCase cases[] = {{0, "F350", false, 0},  {3, "F350", true, 1.5}, {5, "F350", true, 2.5},
-                              {10, "F350", true, 5},  {3, "", false, 0},     {3, "F500", false, 0}};
+  const CircleCase cases[] = {{0, "F350", false, 0}, {3, "F350", true, 1.5},
+                              {5, "F350", true, 2.5}, {10, "F350", true, 5},
+                              {3, "", false, 0},      {3, "F500", false, 0}};
   for (const auto& c : cases) {
     FrameScene s;
     s.fields.SeparationMode = c.mode;
-    s.controls.upperIndex = 0;
     s.aircraft(5, 53.6f, 10.0f).altlabel = c.altlabel;
     s.controls.upperIndex = 6;  // "400": F500 is filtered
     s.draw();

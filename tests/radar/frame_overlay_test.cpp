@@ -50,7 +50,8 @@ TEST(FrameStatusLines, ServerLinesCloseUpOverDisabledServers) {
       {{true, false, false}, {-1, -2, -2}, {"Connected to Tavrix (1)"}},
       {{false, true, false}, {-2, -1, -2}, {"Connected to Tavrix (2)"}},
       {{true, true, true}, {4, -2, 0},
-       {"Searching Tavrix (1) in 4 sec", "Searching Tavrix (2) ...", "Searching Tavrix (3) in 0 sec"}},
+       {"Searching Tavrix (1) in 4 sec", "Searching Tavrix (2) ...",
+        "Searching Tavrix (3) in 0 sec"}},
       {{false, false, false}, {-1, -1, -1}, {}},
   };
   for (std::size_t k = 0; k < std::size(cases); ++k)
@@ -121,7 +122,8 @@ TEST(FrameWeatherBox, Layouts) {
        {{metarLine, 4, 27}, {taf.substr(11, 37 - 12), 4, 15}, {taf.substr(36), 4, 5}}},
       {"metar and a taf on one line", {4, metar, taf, shortTaf, 280},
        {{metarLine, 4, 27}, {shortTaf.substr(11), 4, 12}}},
-      {"loading whatever the mode", {3, "Loading...", taf, "", 280}, {{"Loading WX data...", 4, 4}}},
+      {"loading whatever the mode", {3, "Loading...", taf, "", 280},
+       {{"Loading WX data...", 4, 4}}},
       {"reports of 11 characters show nothing", {3, "EDDH 171020", "EDDH 171100", "", 280}, {}},
       {"unknown mode", {5, metar, taf, shortTaf, 280}, {}},
   };
