@@ -413,5 +413,51 @@ TEST(FramePass, ExtensionLinesInIdentWhenLevelsDiffer) {
   EXPECT_NEAR(ident[0], 50.0 - 5.0, 0.2);
 }
 
+TEST(FramePass, RadarSiteSegmentsOnceWhileAnAircraftReachesThem) {
+  FrameScene s;
+  s.globals.ssrDraw = true;
+  s.globals.ssrSite[0] = true;
+  // Two segments and two spare items that make no third one.
+  s.globals.ssrLines[0] = {"53.0", "9.0", "54.0", "10.0", "53.5", "9.5", "53.6", "10.5", "1", "2"};
+  const CanvasColor site = ToCanvas(s.colours.outlinecolors[27]);
+  auto segments = [&] {
+    int n = 0;
+    for (const auto& p : s.drawn().primitives) n += p.color == site;
+    return n;
+  };
+  s.draw();
+  EXPECT_EQ(segments(), 0);  // no positioned aircraft
+  for (int i : {1, 2, 3}) s.aircraft(i, 53.6f, 10.0f + 0.1f * float(i));
+  s.draw();
+  EXPECT_EQ(segments(), 2);
+  s.controls.outlines[27] = false;
+  s.draw();
+  EXPECT_EQ(segments(), 0);
+}
+
+TEST(FramePass, DirectionFinderLineToTheRingCentre) {
+  FrameScene s;
+  s.aircraft(5, 54.0f, 11.0f);
+  s.fields.RingLat = "53.5";
+  s.fields.RingLon = "10.0";
+  const CanvasColor df = ToCanvas(s.colours.outlinecolors[28]);
+  auto dfLines = [&] {
+    std::vector<const RecordedPrimitive*> out;
+    for (const auto& p : s.drawn().primitives)
+      if (p.color == df) out.push_back(&p);
+    return out;
+  };
+  s.draw();
+  EXPECT_TRUE(dfLines().empty());
+  s.fields.PickedFlight2 = 5;
+  s.draw();
+  EXPECT_TRUE(dfLines().empty());  // hovered needs Ctrl
+  s.fields.MouseShiftCtrl = true;
+  s.draw();
+  ASSERT_EQ(dfLines().size(), 1u);
+  const Vec3f centre = GeoToGlobe(53.5f, 10.0f, kLineHeightKm);
+  EXPECT_EQ(dfLines()[0]->vertices[1], centre);
+}
+
 }  // namespace
 }  // namespace radar_frame
