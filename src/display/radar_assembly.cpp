@@ -8,14 +8,13 @@
 
 using namespace radar_frame;
 
-namespace {
-
-std::size_t CacheSlot(int tag) { return tag == 2 ? 1 : 0; }
-
-}  // namespace
-
 RadarAssembly::RadarAssembly(RadarAssemblyDeps deps)
-    : deps_(std::move(deps)), clock_(*deps_.clock) {}
+    : StandingFrameSource(deps.traffic->core().table.flights, deps.traffic->core().table.trails,
+                          *deps.colours, deps.traffic->feed().state(), *deps.clock),
+      deps_(std::move(deps)) {
+  setFlags(&deps_.ctx->flags.settingsbusy, &deps_.ctx->flags.quitting);
+  cacheOfTag_ = {&windowCaches(1), &windowCaches(2)};
+}
 
 RadarAssembly::~RadarAssembly() = default;
 
@@ -34,7 +33,7 @@ TGLForm* RadarAssembly::window(int tag) const {
   return nullptr;
 }
 
-RadarCaches& RadarAssembly::cachesOf(int tag) { return caches_[CacheSlot(tag)]; }
+RadarCaches& RadarAssembly::cachesOf(int tag) { return windowCaches(tag); }
 
 // Start-up
 
@@ -67,7 +66,7 @@ void RadarAssembly::drawScene(int tag, const FlightTable&) {
 }
 
 void RadarAssembly::clearRaster(int index) {
-  for (RadarCaches& c : caches_) c.clearRaster(index);
+  for (int tag : {1, 2}) cachesOf(tag).clearRaster(index);
 }
 
 void RadarAssembly::clearFollowed() {
@@ -85,17 +84,17 @@ void RadarAssembly::flightDropped(int index) {
 }
 
 void RadarAssembly::setUserColored(int index, bool colored) {
-  for (RadarCaches& c : caches_)
-    if (c.has(index)) c.UserColored[std::size_t(index)] = colored;
+  for (int tag : {1, 2})
+    if (RadarCaches& c = cachesOf(tag); c.has(index)) c.UserColored[std::size_t(index)] = colored;
 }
 
 int RadarAssembly::labelPosSource(int tag, int index) const {
-  const RadarCaches& c = caches_[CacheSlot(tag)];
+  const RadarCaches& c = *cacheOfTag_[tag == 2 ? 1 : 0];
   return c.has(index) ? c.LabelPosSource[std::size_t(index)] : kLabelDefaultPos;
 }
 
 void RadarAssembly::setLabelPosSource(int tag, int index, int source) {
-  RadarCaches& c = caches_[CacheSlot(tag)];
+  RadarCaches& c = cachesOf(tag);
   if (c.has(index)) c.LabelPosSource[std::size_t(index)] = source;
 }
 
@@ -106,40 +105,27 @@ void RadarAssembly::setPickedFlight(int index) {
 
 // Frame source
 
-RadarControls RadarAssembly::controls(const TGLForm& form) { return ReadRadarControls(form); }
+RadarControls RadarAssembly::controls(const TGLForm& form) {
+  windowControls(form.Tag) = ReadRadarControls(form);
+  return StandingFrameSource::controls(form);
+}
 
 RadarWindowFields RadarAssembly::fields(const TGLForm& form) {
-  RadarWindowFields f;
+  RadarWindowFields& f = windowFields(form.Tag);
   f.OutlineLayer = form.OutlineLayer;
   f.WxMode = form.WeatherBoxMode;
   std::tie(f.RingLat, f.RingLon) = RingCentreTexts(form, form.RingOverrideLat,
                                                    form.RingOverrideLon, {f.RingLat, f.RingLon});
-  return f;
+  return StandingFrameSource::fields(form);
 }
 
 FrameGlobals RadarAssembly::globals() {
-  FrameGlobals g;
-  g.settingsbusy = deps_.ctx->flags.settingsbusy;
-  g.quitting = deps_.ctx->flags.quitting;
+  FrameGlobals& g = frameGlobals();
   if (deps_.globals) {
     g.screensolid = deps_.globals->screensolid;
     g.autoheightdist = deps_.globals->autoheightdist;
     g.maxvratenocolorchange = deps_.globals->maxvratenocolorchange;
   }
   if (deps_.otherWindows) deps_.otherWindows(g);
-  return g;
+  return StandingFrameSource::globals();
 }
-
-const std::vector<Tflight>& RadarAssembly::flights() {
-  return deps_.traffic->core().table.flights;
-}
-
-const std::vector<Ttrail>& RadarAssembly::trails() { return deps_.traffic->core().table.trails; }
-
-const ColourTables& RadarAssembly::colours() { return *deps_.colours; }
-
-const FeedState& RadarAssembly::feed() { return deps_.traffic->feed().state(); }
-
-Clock& RadarAssembly::clock() { return clock_; }
-
-RadarCaches& RadarAssembly::caches(const TGLForm& form) { return cachesOf(form.Tag); }

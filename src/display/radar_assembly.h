@@ -35,7 +35,9 @@ struct RadarAssemblyDeps {
   std::function<void(radar_frame::FrameGlobals&)> otherWindows;
 };
 
-class RadarAssembly : public ShellRadar, public RadarHooks, private radar_frame::FrameSource {
+class RadarAssembly : public ShellRadar,
+                      public RadarHooks,
+                      private radar_frame::StandingFrameSource {
  public:
   explicit RadarAssembly(RadarAssemblyDeps deps);
   ~RadarAssembly() override;
@@ -64,32 +66,13 @@ class RadarAssembly : public ShellRadar, public RadarHooks, private radar_frame:
   void setPickedFlight(int index) override;
 
  private:
-  // FrameSource
+  // Each frame first takes the window's control states and fields from the
+  // window, and the globals from the settings and the other windows.
   radar_frame::RadarControls controls(const TGLForm& form) override;
   radar_frame::RadarWindowFields fields(const TGLForm& form) override;
   radar_frame::FrameGlobals globals() override;
-  const std::vector<Tflight>& flights() override;
-  const std::vector<Ttrail>& trails() override;
-  const ColourTables& colours() override;
-  const FeedState& feed() override;
-  Clock& clock() override;
-  radar_frame::RadarCaches& caches(const TGLForm& form) override;
-
-  // The frame reads the clock through a non-const reference; the program's
-  // clock is only ever read.
-  class ClockView : public Clock {
-   public:
-    explicit ClockView(const Clock& clock) : clock_(clock) {}
-    TimePoint nowUtc() const override { return clock_.nowUtc(); }
-    int localOffsetSec(TimePoint at) const override { return clock_.localOffsetSec(at); }
-    std::uint64_t tickMs() const override { return clock_.tickMs(); }
-
-   private:
-    const Clock& clock_;
-  };
 
   RadarAssemblyDeps deps_;
-  ClockView clock_;
   std::vector<QPointer<TGLForm>> windows_;  // in creation order; tags are set afterwards
-  std::array<radar_frame::RadarCaches, 2> caches_;
+  std::array<const radar_frame::RadarCaches*, 2> cacheOfTag_{};  // for the const look-ups
 };
