@@ -17,6 +17,7 @@
 #include "platform/ini_file.h"
 #include "platform/registry_store.h"
 #include "traffic/config_window.h"
+#include "ui/check_list_box.h"
 #include "traffic/main_window.h"
 #include "display/torvask_program.h"
 
@@ -134,6 +135,43 @@ TEST_F(TorvaskProgramTest, SettingsOfOneRunAreThereInTheNext) {
   EXPECT_EQ(again->app().configWindow()->edport->text().toStdString(), std::to_string(server.port()));
   EXPECT_EQ(again->context().sessionnumber, 3);
   Quit(*again, dialogs);
+}
+
+// The radar windows as the start-up leaves them: the settings file's view
+// and window values in their fields, the program folder's map folders
+// listed in both, marked as the settings file says.
+TEST_F(TorvaskProgramTest, RadarWindowsStartFromTheSettingsFile) {
+  for (const char* folder : {"Waypoints", "alpha", "beta", "skarnel-img"})
+    fs::create_directories(dir / folder);
+  IniFile ini(dir / "skarnel.ini");
+  ini.writeString("position", "radar2x", "4");
+  ini.writeString("position", "radar2y", "52");
+  ini.writeString("position", "radar2z", "8000");
+  ini.writeInteger("atc", "level1", 190);
+  ini.writeInteger("metar", "wxshow2", 3);
+  ini.writeInteger("more", "circle1", 5);
+  ini.writeBool("mapfolders", "beta", true);
+  ASSERT_TRUE(ini.save());
+
+  auto program = Start();
+  ASSERT_TRUE(program);
+  TGLForm& radar1 = *program->radar().window(1);
+  TGLForm& radar2 = *program->radar().window(2);
+  EXPECT_EQ(radar2.ViewLon, 4.0f);
+  EXPECT_EQ(radar2.TargetLat, 52.0f);
+  EXPECT_EQ(radar2.ViewDist, 8000.0f);
+  EXPECT_EQ(radar2.PanScale, 8000.0f);
+  EXPECT_EQ(radar2.WeatherBoxMode, 3);
+  EXPECT_EQ(radar1.OutlineLayer, 190);
+  EXPECT_EQ(radar1.SeparationMode, 5);
+  EXPECT_EQ(radar2.OutlineLayer, 240) << "window 2's own default";
+  for (TGLForm* radar : {&radar1, &radar2}) {
+    SCOPED_TRACE(radar->objectName().toStdString());
+    EXPECT_EQ(radar->cbfolders->itemTexts(),
+              (std::vector<std::string>{"alpha", "beta", "Waypoints"}));
+    EXPECT_EQ(radar->checkedMapFolders(), (std::vector<std::string>{"beta", "Waypoints"}));
+  }
+  Quit(*program, dialogs);
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+// What a frame takes from a radar window's controls: marks, list texts,
+// combo items and buttons by name, defaults for missing controls, and the
+// ring centre from its override or its eight position combos.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "display/radar_controls.h"
+#include "ui/check_box.h"
+#include "ui/check_list_box.h"
+#include "ui/speed_button.h"
+
+namespace {
+
+template <class W>
+W* Make(QWidget& window, const char* name) {
+  auto* w = new W(&window);
+  w->setObjectName(name);
+  return w;
+}
+
+QComboBox* Combo(QWidget& window, const std::string& name, const std::vector<std::string>& items,
+                 int index) {
+  auto* c = Make<QComboBox>(window, name.c_str());
+  for (const std::string& item : items) c->addItem(QString::fromStdString(item));
+  c->setCurrentIndex(index);
+  return c;
+}
+
+TEST(RadarControlsTest, MissingControlsKeepTheirDefaults) {
+  QWidget window;
+  const radar_frame::RadarControls read = ReadRadarControls(window);
+  const radar_frame::RadarControls defaults;
+  EXPECT_EQ(read.colorLines, defaults.colorLines);
+  EXPECT_EQ(read.lowerIndex, defaults.lowerIndex);
+  EXPECT_EQ(read.okvector, defaults.okvector);
+  EXPECT_EQ(read.world, defaults.world);
+}
+
+TEST(RadarControlsTest, ControlsAreReadByName) {
+  QWidget window;
+  auto* colors = Make<CheckListBox>(window, "cbcolors");
+  for (int i = 0; i < radar_frame::kColorListLines; ++i)
+    colors->appendItem("line " + std::to_string(i), i == 2 || i == 19);
+  colors->setItemText(radar_frame::kLineUserFirst + 1, "KLM");
+  auto* outlines = Make<CheckListBox>(window, "cboutlines");
+  for (int i = 0; i < 5; ++i) outlines->appendItem("o", i == 3);  // shorter than the list
+  Combo(window, "cbupper", {"UNL", "450", "440"}, 2);
+  Combo(window, "cblower", {"GND"}, -1);  // nothing selected: the default stays
+  Make<SpeedButton>(window, "okvector")->setCheckable(true);
+  auto* world = Make<CheckBox>(window, "cbworld");
+  world->setChecked(true);
+
+  const radar_frame::RadarControls c = ReadRadarControls(window);
+  for (int i = 0; i < radar_frame::kColorListLines; ++i)
+    EXPECT_EQ(c.colorLines[std::size_t(i)], i == 2 || i == 19) << "line " << i;
+  EXPECT_EQ(c.userColorTexts[1], "KLM");
+  EXPECT_EQ(c.userColorTexts[0], "line 30");
+  EXPECT_TRUE(c.outlines[3]);
+  EXPECT_FALSE(c.outlines[0]);
+  EXPECT_TRUE(c.outlines[10]) << "lines the list lacks keep their default";
+  EXPECT_EQ(c.upperIndex, 2);
+  EXPECT_EQ(c.lowerIndex, radar_frame::kFilterGndItem);
+  EXPECT_FALSE(c.okvector) << "a button that is up";
+  EXPECT_TRUE(c.world);
+}
+
+TEST(RadarControlsTest, RingCentreFromOverrideOrCombos) {
+  const std::pair<std::string, std::string> fallback{"53.5300", "10.1600"};
+  struct Row {
+    const char* name;
+    double overrideLat, overrideLon;
+    bool combos;
+    const char* ns;
+    const char* ew;
+    std::pair<std::string, std::string> expected;
+  };
+  const Row rows[] = {
+      {"combos north east", -9999, -9999, true, "N", "E", {"48.1203", "11.0507"}},
+      {"combos south west", -9999, -9999, true, "S", "W", {"-48.1203", "-11.0507"}},
+      {"override wins", 51.5, -0.25, true, "N", "E", {"51.5", "-0.25"}},
+      {"half an override is none", 51.5, -9999, true, "N", "E", {"48.1203", "11.0507"}},
+      {"no combos", -9999, -9999, false, "N", "E", fallback},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QWidget window;
+    if (row.combos) {
+      Combo(window, "cblat0", {"N", "S"}, row.ns[0] == 'S');
+      Combo(window, "cblat1", {"47", "48"}, 1);
+      Combo(window, "cblat2", {"12"}, 0);
+      Combo(window, "cblat3", {"03"}, 0);
+      Combo(window, "cblong0", {"E", "W"}, row.ew[0] == 'W');
+      Combo(window, "cblong1", {"11"}, 0);
+      Combo(window, "cblong2", {"05"}, 0);
+      Combo(window, "cblong3", {"07"}, 0);
+    }
+    EXPECT_EQ(RingCentreTexts(window, row.overrideLat, row.overrideLon, fallback), row.expected);
+  }
+}
+
+}  // namespace
