@@ -161,7 +161,7 @@ TEST_F(ShellGuiTest, RadarWindowsComeFromTheFactory) {
   EXPECT_EQ(w.radar2->windowTitle(), "Skarnel Tavrix Edition [2] (made)");
 }
 
-TEST(RadarWindowTest, MapFolderListKeepsTheCheckedOnesInOrder) {
+TEST(PlaceholderRadarWindowTest, MapFolderListKeepsTheCheckedOnesInOrder) {
   PlaceholderRadarWindow radar("GLForm", "radar");
   radar.setMapFolders({"alpha", "beta", "gamma"});
   radar.cbfolders->setChecked(2, true);
