@@ -1,5 +1,6 @@
 #include "traffic/aircraft_labels.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -30,19 +31,17 @@ int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 double Rad(double deg) { return deg * std::numbers::pi / 180.0; }
 double Deg(double rad) { return rad * 180.0 / std::numbers::pi; }
 
-struct CategoryRow {
-  std::string_view category, symbol;
-};
-constexpr CategoryRow kCategorySymbols[] = {
-    {"A1", " ,"}, {"A2", " '"}, {"A3", " ;"}, {"A4", " %"}, {"A5", " \""}, {"A6", " |"},
-    {"A7", " x"}, {"B-", " u"}, {"B1", " g"}, {"B2", " ^"}, {"B3", " p"}, {"B4", " g"},
-    {"B6", " ]"}, {"B7", " ["}, {"C0", " ."}, {"C-", " ."}, {"C1", " e"}, {"C2", " v"},
-    {"C3", " o"},
-};
+// A label of a letter, leading zeros and a whole number: "F" "0" 35 -> "F035".
+std::string Label(char letter, std::string_view zeros, int number) {
+  char buf[24];
+  buf[0] = letter;
+  std::size_t n = 1;
+  for (char z : zeros) buf[n++] = z;
+  n = static_cast<std::size_t>(std::to_chars(buf + n, buf + sizeof buf, number).ptr - buf);
+  return std::string(buf, n);
+}
 
 }  // namespace
-
-char FirstCharOr0(std::string_view text) { return text.empty() ? '0' : text.front(); }
 
 std::string SignedText(std::string_view text) {
   if (!text.empty() && text.front() == '-') return std::string(text);
@@ -52,31 +51,80 @@ std::string SignedText(std::string_view text) {
 }
 
 std::string_view CategorySymbol(std::string_view category) {
-  for (const auto& row : kCategorySymbols)
-    if (row.category == category) return row.symbol;
+  if (category.size() != 2) return {};
+  const char kind = category[0], level = category[1];
+  if (kind == 'A') {
+    switch (level) {
+      case '1': return " ,";
+      case '2': return " '";
+      case '3': return " ;";
+      case '4': return " %";
+      case '5': return " \"";
+      case '6': return " |";
+      case '7': return " x";
+    }
+  } else if (kind == 'B') {
+    switch (level) {
+      case '-': return " u";
+      case '1': return " g";
+      case '2': return " ^";
+      case '3': return " p";
+      case '4': return " g";
+      case '6': return " ]";
+      case '7': return " [";
+    }
+  } else if (kind == 'C') {
+    switch (level) {
+      case '0':
+      case '-': return " .";
+      case '1': return " e";
+      case '2': return " v";
+      case '3': return " o";
+    }
+  }
   return {};
 }
 
 std::string_view NicClass(std::string_view field) {
-  const std::string_view s = field.substr(0, 3);
-  if (s == "1") return "VLO";
-  if (s == "2" || s == "3" || s == "4") return "LO";
-  if (s == "5" || s == "6" || s == "7") return "MID";
-  if (s == "8" || s == "9" || s == "10" || s == "11") return "HI";
-  if (s == "0") return "XXX";
+  const std::string_view s = field.substr(0, std::min<std::size_t>(field.size(), 3));
+  if (s.size() == 1) {
+    switch (s[0]) {
+      case '0': return "XXX";
+      case '1': return "VLO";
+      case '2':
+      case '3':
+      case '4': return "LO";
+      case '5':
+      case '6':
+      case '7': return "MID";
+      case '8':
+      case '9': return "HI";
+    }
+  } else if (s == "10" || s == "11") {
+    return "HI";
+  }
   return {};
 }
 
 std::string ZeroPad3(std::string_view text) {
-  if (text.size() == 1) return "00" + std::string(text);
-  if (text.size() == 2) return "0" + std::string(text);
-  return std::string(text);
+  if (text.size() != 1 && text.size() != 2) return std::string(text);
+  std::string padded(3, '0');
+  padded.replace(3 - text.size(), text.size(), text);
+  return padded;
 }
 
 std::string BankText(std::string_view field, int limit) {
   const int n = ReadInt(field);
-  if (n >= 2 && n <= limit) return std::to_string(n) + ">";
-  if (n <= -2 && n >= -limit) return "<" + std::to_string(-n);
+  char buf[16];
+  if (n >= 2 && n <= limit) {
+    char* end = std::to_chars(buf, buf + sizeof buf, n).ptr;
+    *end++ = '>';
+    return std::string(buf, end);
+  }
+  if (n <= -2 && n >= -limit) {
+    buf[0] = '<';
+    return std::string(buf, std::to_chars(buf + 1, buf + sizeof buf, -n).ptr);
+  }
   return "=";
 }
 
@@ -89,15 +137,15 @@ std::string AltitudeLabel(std::string_view alt, std::string_view qnh, std::strin
   int c = RoundEven(ReadReal(alt) + 50.0);
   if (t < c) {
     if (c <= 100) return "F000";
-    if (c < 1000) return "F00" + std::to_string(c / 100);
-    if (c > 9999) return "F" + std::to_string(c / 100);
-    return "F0" + std::to_string(c / 100);
+    if (c < 1000) return Label('F', "00", c / 100);
+    if (c > 9999) return Label('F', "", c / 100);
+    return Label('F', "0", c / 100);
   }
   c += RoundEven(q * 28.0 - 28364.0);  // 28 ft per hPa from 1013 hPa
   if (c < 100) return "G000";
-  if (c < 1000) return "A00" + std::to_string(c / 100);
-  if (c > 9999) return "A" + std::to_string(c / 100);
-  return "A0" + std::to_string(c / 100);
+  if (c < 1000) return Label('A', "00", c / 100);
+  if (c > 9999) return Label('A', "", c / 100);
+  return Label('A', "0", c / 100);
 }
 
 std::string WindLabel(std::string_view heading, std::string_view track, std::string_view gs,

@@ -5,7 +5,7 @@
 #include <string_view>
 
 // First character of a text, '0' for the empty text.
-char FirstCharOr0(std::string_view text);
+inline char FirstCharOr0(std::string_view text) { return text.empty() ? '0' : text.front(); }
 // A text beginning with "-" stays; any other gets "+" in front.
 std::string SignedText(std::string_view text);
 // Label symbol of an emitter category ("A1" -> " ,"); empty for any other.

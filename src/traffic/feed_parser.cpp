@@ -318,24 +318,20 @@ const char* LineEnd(const char* p, const char* end, const char*& lf) {
   return cr ? cr : lf;
 }
 
-// Bit k is set where byte k of the 16 at p is ":".
-std::uint32_t ColonMask16(const char* p) {
+// Bit k is set where byte k of the 64 at p is ":".
+std::uint64_t ColonMask64(const char* p) {
 #if defined(__SSE2__)
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(':'))));
-#else
-  // Eight bytes at a time: a high bit in each byte that is ":" exactly,
-  // gathered into the low byte.
-  constexpr std::uint64_t kColons = 0x3A3A3A3A3A3A3A3Aull;
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-  std::uint32_t mask = 0;
-  for (int half = 0; half < 2; ++half) {
-    std::uint64_t word;
-    std::memcpy(&word, p + 8 * half, 8);
-    const std::uint64_t x = word ^ kColons;
-    const std::uint64_t high = ~(((x & kLow7) + kLow7) | x | kLow7);
-    mask |= static_cast<std::uint32_t>(((high >> 7) * 0x0102040810204080ull) >> 56) << (8 * half);
+  const __m128i colon = _mm_set1_epi8(':');
+  std::uint64_t mask = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, colon)));
+    mask |= static_cast<std::uint64_t>(bits) << (16 * k);
   }
+  return mask;
+#else
+  std::uint64_t mask = 0;
+  for (int k = 0; k < 64; ++k) mask |= static_cast<std::uint64_t>(p[k] == ':') << k;
   return mask;
 #endif
 }
@@ -343,24 +339,26 @@ std::uint32_t ColonMask16(const char* p) {
 // Splits a line into its fields, at most `max` of them: the fields past
 // that are not looked for. Returns the number of fields stored.
 std::size_t SplitLeadingFields(std::string_view line, std::string_view* out, std::size_t max) {
-  // Lines are short and hold many fields: find the ":" of sixteen
-  // characters at a time instead of one search call per field.
+  // Lines are short and hold many fields: mark the ":" of 64 characters at a
+  // time and walk the marks, instead of one search call per field.
   const char* const begin = line.data();
   const std::size_t n = line.size();
-  std::size_t start = 0, i = 0, count = 0;
-  for (; i + 16 <= n; i += 16) {
-    for (std::uint32_t mask = ColonMask16(begin + i); mask != 0; mask &= mask - 1) {
+  std::size_t start = 0, count = 0;
+  for (std::size_t i = 0; i < n; i += 64) {
+    std::uint64_t mask;
+    if (i + 64 <= n) {
+      mask = ColonMask64(begin + i);
+    } else {
+      char tail[64] = {};
+      std::memcpy(tail, begin + i, n - i);
+      mask = ColonMask64(tail);
+    }
+    for (; mask != 0; mask &= mask - 1) {
       const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(mask));
       out[count++] = std::string_view(begin + start, at - start);
       if (count == max) return count;
       start = at + 1;
     }
-  }
-  for (; i < n; ++i) {
-    if (begin[i] != ':') continue;
-    out[count++] = std::string_view(begin + start, i - start);
-    if (count == max) return count;
-    start = i + 1;
   }
   out[count++] = std::string_view(begin + start, n - start);
   return count;
