@@ -48,6 +48,8 @@ class RadarAssembly : public ShellRadar,
   // The window with the tag (1 or 2); null before it exists.
   TGLForm* window(int tag) const;
   radar_frame::RadarCaches& cachesOf(int tag);
+  // The later aircraft passes of window `tag`, once there are any.
+  using StandingFrameSource::setPasses;
 
   // ShellRadar
   void listMapFolders(const std::filesystem::path& appdir, const std::string& mask) override;
