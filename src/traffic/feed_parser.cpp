@@ -348,6 +348,9 @@ std::size_t SplitLeadingFields(std::string_view line, std::string_view* out, std
     std::uint64_t mask;
     if (i + 64 <= n) {
       mask = ColonMask64(begin + i);
+    } else if (n >= 64) {
+      // The last 64 characters of the line, without those already walked.
+      mask = ColonMask64(begin + n - 64) >> (64 - (n - i));
     } else {
       char tail[64] = {};
       std::memcpy(tail, begin + i, n - i);

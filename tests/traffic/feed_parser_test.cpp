@@ -59,6 +59,26 @@ TEST(SplitFields, EveryColonAtEveryPosition) {
   }
 }
 
+TEST(SplitFields, LongLinesWithColonsAnywhere) {
+  // Lines past 64 characters, whose last part overlaps the part before.
+  for (std::size_t len = 60; len < 200; len += 3) {
+    for (std::size_t step : {1u, 2u, 5u, 13u, 64u}) {
+      std::string line(len, 'x');
+      for (std::size_t k = (len + step) % 7; k < len; k += step) line[k] = ':';
+      std::vector<std::string_view> want;
+      std::size_t start = 0;
+      for (std::size_t k = 0; k <= line.size(); ++k)
+        if (k == line.size() || line[k] == ':') {
+          want.push_back(std::string_view(line).substr(start, k - start));
+          start = k + 1;
+        }
+      std::vector<std::string_view> got;
+      SplitFields(line, got);
+      EXPECT_EQ(got, want) << len << " " << step;
+    }
+  }
+}
+
 TEST(SplitLines, LineEndsOfAnyKind) {
   struct Case {
     const char* text;
@@ -335,6 +355,16 @@ TEST(ReadAircraftList, EachRecordEqualsItsLineParsedAlone) {
     EXPECT_TRUE(SameFlightRecord(got[k], alone)) << "line " << k;
   }
   EXPECT_FALSE(SameFlightRecord(got[0], got[2]));  // the compare sees a difference
+}
+
+TEST(ReadAircraftList, FieldsPastTheLastReadOnesAreIgnored) {
+  AircraftListReader reader;
+  std::vector<Tflight> got;
+  const std::string reply = RichLine("AAAAAA").set(95, "extra").str() + "\n";
+  reader.ReadAircraftList(reply, kNow, ParseOptions{}, [&](Tflight& f) { got.push_back(f); });
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].stationid, "STN01");
+  EXPECT_EQ(got[0].seenlevel, 77);
 }
 
 TEST(ReadAircraftList, FailingMergeEndsTheReply) {
