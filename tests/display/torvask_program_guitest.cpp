@@ -11,15 +11,16 @@
 #include <set>
 #include <string>
 
+#include "display/torvask_program.h"
 #include "fixtures/fake_decoder_server.h"
+#include "fixtures/temp_folder.h"
 #include "gl/shared_context.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/registry_store.h"
 #include "traffic/config_window.h"
-#include "ui/check_list_box.h"
 #include "traffic/main_window.h"
-#include "display/torvask_program.h"
+#include "ui/check_list_box.h"
 
 namespace fs = std::filesystem;
 
@@ -27,12 +28,6 @@ namespace {
 
 // The radar windows share display lists: before the test main makes the application.
 const bool kPrepared = (PrepareSharedOpenGL(), true);
-
-fs::path MakeTempFolder(const std::string& prefix) {
-  std::string pattern = (fs::path(::testing::TempDir()) / (prefix + "-XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) return {};
-  return pattern;
-}
 
 std::set<std::string> LiveAddresses(const FlightTable& table) {
   std::set<std::string> hexes;

@@ -19,6 +19,7 @@
 
 #include "display/torvask_program.h"
 #include "fixtures/fake_decoder_server.h"
+#include "fixtures/temp_folder.h"
 #include "gl/recording_canvas.h"
 #include "gl/shared_context.h"
 #include "platform/dialogs.h"
@@ -34,12 +35,6 @@ namespace {
 
 // The radar windows share display lists: before the test main makes the application.
 const bool kPrepared = (PrepareSharedOpenGL(), true);
-
-fs::path MakeTempFolder(const std::string& prefix) {
-  std::string pattern = (fs::path(::testing::TempDir()) / (prefix + "-XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) return {};
-  return pattern;
-}
 
 bool Positioned(const Tflight& f) { return !f.dropped && !f.nopos && !f.hex.empty(); }
 

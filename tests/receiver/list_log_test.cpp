@@ -1,3 +1,4 @@
+#include "fixtures/temp_folder.h"
 #include "receiver/list_log.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +14,6 @@ namespace fs = std::filesystem;
 
 class ListLogTest : public testing::Test {
  protected:
-  static fs::path MakeFolder() {
-    std::string pattern = (fs::temp_directory_path() / "listlog-XXXXXX").string();
-    return mkdtemp(pattern.data());
-  }
   ~ListLogTest() override { fs::remove_all(folder); }
   void Fill(int count) {
     for (int n = 0; n < count; ++n) list.AddLogLine("line " + std::to_string(n));
@@ -28,7 +25,7 @@ class ListLogTest : public testing::Test {
     return s.str();
   }
 
-  fs::path folder = MakeFolder();
+  fs::path folder = MakeTempFolder("listlog");
   FakeClock clock{UtcTimePoint(2026, 12, 17, 9, 20, 30), 3600};
   ReceiverList list{folder};
 };

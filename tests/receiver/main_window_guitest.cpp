@@ -16,14 +16,15 @@
 #include <fstream>
 
 #include "fixtures/iq_synth.h"
+#include "fixtures/temp_folder.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
 #include "receiver/config_dialog.h"
 #include "receiver/nag_screen.h"
 #include "receiver/sdr_device_control.h"
 #include "receiver/tray.h"
-#include "ui/check_box.h"
 #include "start_stop_test_helpers.h"
+#include "ui/check_box.h"
 #include "ui/combo_box.h"
 #include "ui/speed_button.h"
 
@@ -35,9 +36,8 @@ namespace fs = std::filesystem;
 class MainWindow : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pellwin_window_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    folder_ = MakeTempFolder("pellwin_window");
+    ASSERT_FALSE(folder_.empty());
     base_ = FreePortBase();
     ASSERT_NE(base_, 0u);
   }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "fixtures/iq_synth.h"
+#include "fixtures/temp_folder.h"
 #include "start_stop_test_helpers.h"
 
 namespace {
@@ -215,9 +216,8 @@ std::string PeakResidentMemory(qint64 pid) {
 class PellwinEndToEnd : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pellwin_e2e_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    home_ = pattern;
+    home_ = MakeTempFolder("pellwin_e2e");
+    ASSERT_FALSE(home_.empty());
     ASSERT_TRUE(WriteRecording(home_ / "two-aircraft.iq"));
     std::ofstream(home_ / "pellwin.ini") << "[sdr]\nlist=0\n";
     base_ = FreePortBase();

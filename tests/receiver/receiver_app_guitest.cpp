@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "fixtures/temp_folder.h"
 #include "platform/ini_file.h"
 #include "start_stop_test_helpers.h"
 
@@ -59,9 +60,8 @@ bool Connects(quint16 port) {
 }
 
 TEST(PellwinProgram, RunsOnReplayOpensItsPortsAndEndsCleanlyOnSigterm) {
-  std::string pattern = (fs::temp_directory_path() / "pellwin_program_XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  fs::path home = pattern;
+  fs::path home = MakeTempFolder("pellwin_program");
+  ASSERT_FALSE(home.empty());
   std::uint32_t base = FreePortBase();
   ASSERT_NE(base, 0u);
 

@@ -1,3 +1,4 @@
+#include "fixtures/temp_folder.h"
 #include "receiver/replay_device.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,8 @@ namespace fs = std::filesystem;
 class ReplayFiles : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "replay_test_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = MakeTempFolder("replay_test");
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override { fs::remove_all(dir_); }
 

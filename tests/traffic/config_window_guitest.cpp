@@ -11,6 +11,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "fixtures/temp_folder.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
@@ -23,9 +24,8 @@ namespace {
 class ConfigWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::path(::testing::TempDir()) / "configwindow-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    appdir_ = pattern;
+    appdir_ = MakeTempFolder("configwindow");
+    ASSERT_FALSE(appdir_.empty());
   }
   void TearDown() override {
     window_.reset();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 
+#include "fixtures/temp_folder.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/registry_store.h"
@@ -24,13 +25,6 @@ namespace fs = std::filesystem;
 using ::testing::Contains;
 
 namespace {
-
-// A fresh folder of its own for each test, so parallel runs never meet.
-fs::path MakeTempFolder(const std::string& prefix) {
-  std::string pattern = (fs::path(::testing::TempDir()) / (prefix + "-XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) return {};
-  return pattern;
-}
 
 class CountingTraffic : public ShellTraffic {
  public:

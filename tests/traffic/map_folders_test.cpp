@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fixtures/temp_folder.h"
 #include "platform/ini_file.h"
 
 namespace fs = std::filesystem;
@@ -16,9 +17,8 @@ namespace {
 class MapFolders : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::path(::testing::TempDir()) / "mapfolders-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    root_ = MakeTempFolder("mapfolders");
+    ASSERT_FALSE(root_.empty());
   }
   void TearDown() override { fs::remove_all(root_); }
   void folder(const std::string& name) { fs::create_directory(root_ / name); }

@@ -1,4 +1,5 @@
 // The header file the raw log switch creates.
+#include "fixtures/temp_folder.h"
 #include "traffic/raw_log.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +18,8 @@ std::string ReadAll(const fs::path& path) {
 }
 
 TEST(RawLog, CreatesOrOverwritesTheHeaderFile) {
-  std::string pattern = (fs::path(::testing::TempDir()) / "rawlog-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path folder = pattern;
+  const fs::path folder = MakeTempFolder("rawlog");
+  ASSERT_FALSE(folder.empty());
   const TDateTime at = ToDateTime(UtcTimePoint(2024, 1, 15, 13, 20, 5));
   EXPECT_EQ(RawLogFileName(at), "raw-20240115-132005.log");
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 
+#include "fixtures/temp_folder.h"
 #include "platform/dialogs.h"
 #include "platform/registry_store.h"
 
@@ -16,13 +17,6 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 
 namespace {
-
-// A fresh folder of its own for each test, so parallel runs never meet.
-fs::path MakeTempFolder(const std::string& prefix) {
-  std::string pattern = (fs::path(::testing::TempDir()) / (prefix + "-XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) return {};
-  return pattern;
-}
 
 class RecordingView : public ShellView {
  public:

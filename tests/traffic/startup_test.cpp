@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fixtures/fake_sntp_server.h"
+#include "fixtures/temp_folder.h"
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
@@ -18,13 +19,6 @@ using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 namespace {
-
-// A fresh folder of its own for each test, so parallel runs never meet.
-fs::path MakeTempFolder(const std::string& prefix) {
-  std::string pattern = (fs::path(::testing::TempDir()) / (prefix + "-XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) return {};
-  return pattern;
-}
 
 // Records what the start-up does to the windows, in one list with the parts.
 struct Journal {
