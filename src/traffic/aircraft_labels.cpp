@@ -115,9 +115,9 @@ std::string ZeroPad3(std::string_view text) {
 
 std::string BankText(std::string_view field, int limit) {
   const int n = ReadInt(field);
-  char buf[16];
+  char buf[24];
   if (n >= 2 && n <= limit) {
-    char* end = std::to_chars(buf, buf + sizeof buf, n).ptr;
+    char* end = std::to_chars(buf, buf + sizeof buf - 1, n).ptr;
     *end++ = '>';
     return std::string(buf, end);
   }

@@ -33,7 +33,7 @@ void StoreZeroPadded3(std::string& to, std::string_view text) {
     StoreText(to, text);
     return;
   }
-  char buf[3] = {'0', '0', '0'};
+  char buf[16] = {'0', '0', '0'};
   for (std::size_t k = 0; k < text.size(); ++k) buf[3 - text.size() + k] = text[k];
   StoreText(to, std::string_view(buf, 3));
 }
@@ -193,7 +193,7 @@ class LineParser {
     } else if (field.front() == '-') {
       Copy(r.gpsdiff, field, 6);
     } else {
-      char buf[6] = {'+'};
+      char buf[16] = {'+'};
       const std::size_t n = std::min<std::size_t>(field.size(), 5);
       for (std::size_t k = 0; k < n; ++k) buf[k + 1] = field[k];
       StoreText(r.gpsdiff, std::string_view(buf, n + 1));
@@ -211,7 +211,7 @@ class LineParser {
     if (plus == std::string_view::npos) {
       StoreText(r.vratelog, rate);
     } else {
-      char buf[4];
+      char buf[16];
       std::size_t n = 0;
       for (std::size_t k = 0; k < rate.size(); ++k)
         if (k != plus) buf[n++] = rate[k];

@@ -222,6 +222,8 @@ struct CompareAll {
 
 }  // namespace
 
+void StoreResizedText(std::string& to, std::string_view from) { to.assign(from.data(), from.size()); }
+
 void AssignFlightRecord(Tflight& to, const Tflight& from) {
   if (&to != &from) ForEachField(to, from, AssignAll{});
 }

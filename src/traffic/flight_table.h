@@ -172,6 +172,9 @@ bool SameFlightRecord(const Tflight& a, const Tflight& b);
   }
 }
 
+// `to = from` for a text of another length.
+void StoreResizedText(std::string& to, std::string_view from);
+
 // Stores a text in a record field, the same as `to = from`. A text of the
 // field's length is written in place, so a field that keeps its length (or
 // its value) costs no library call. `from` may lie inside `to`.
@@ -182,7 +185,7 @@ bool SameFlightRecord(const Tflight& a, const Tflight& b);
   else if (n == 0)
     to.clear();
   else
-    to.assign(from.data(), n);
+    StoreResizedText(to, from);
 }
 
 // Empties a trail ring.
