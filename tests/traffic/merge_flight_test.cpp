@@ -171,6 +171,37 @@ TEST_F(MergeTest, KnownAircraftKeepsOwnedFieldsAndFollowsCallsignChanges) {
   EXPECT_FALSE(At(i).idchanged2);
 }
 
+TEST_F(MergeTest, UpdateReplacesEveryFieldTheLineBrings) {
+  FeedLine rich("4CA123");
+  rich.callsign("ABC123").position("53.5", "-6.25", "1").altitude("35000").set(1, "C2");
+  rich.set(16, "75").set(26, "420").set(27, "400").set(22, "95").set(20, "+12").set(7, "2301");
+  rich.set(50, "1").set(32, "350").set(34, "1013").set(51, "1").set(30, "45").set(52, "1");
+  rich.set(23, "090").set(25, "250").set(28, "780").set(83, "STN01");
+  const int i = Merge(rich);
+  At(i).dismissed = true;
+  At(i).usercolour = "3";
+  Merge(FeedLine("4CA123"), kNow + kSec);
+  const Tflight& f = At(i);
+  for (const std::string* text : {&f.lattext, &f.lontext, &f.gpsdiff, &f.tas, &f.gspeedtext,
+                                  &f.tracktext, &f.vratetext, &f.squawk, &f.rawalt, &f.altlabel,
+                                  &f.selalt, &f.baro, &f.roll, &f.turnrate, &f.heading, &f.ias,
+                                  &f.mach, &f.stationid, &f.category, &f.catsymbol, &f.callsign})
+    EXPECT_EQ(*text, "");
+  EXPECT_TRUE(f.nopos);
+  EXPECT_EQ(f.lat, 0.0f);
+  EXPECT_EQ(f.coslat, 0.0);
+  EXPECT_FALSE(f.bds40seen);
+  EXPECT_FALSE(f.isnew);
+  EXPECT_EQ(f.plotcode, "0");
+  // What the table and the windows own stays.
+  EXPECT_TRUE(f.dismissed);
+  EXPECT_EQ(f.usercolour, "3");
+  EXPECT_EQ(f.flightid, "ABC123");
+  EXPECT_EQ(f.route, "FRA-HAM");
+  EXPECT_EQ(f.registration, "Ireland");
+  EXPECT_EQ(f.label, "ABC123");
+}
+
 TEST_F(MergeTest, TimesOfAKnownAircraft) {
   const int i = Merge(FeedLine("4CA123").position("50", "8", "1"));
   const TDateTime later = kNow + 3 * kSec;
