@@ -45,7 +45,7 @@ class AircraftListReader {
                         const MergeFn& merge);
 
  private:
-  const Tflight template_{};  // the empty template, ages unknown
+  Tflight template_{};  // the empty template, ages unknown
   Tflight work_;
   std::array<std::string_view, kFeedFieldCount> fields_;
 };

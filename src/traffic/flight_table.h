@@ -132,8 +132,8 @@ struct TimeoutSettings {
 
 // Copies the template values into a record.
 void ResetFlightRecord(Tflight& f);
-// Gives `to` the values of `from` (the same as `to = from`); texts that are
-// already equal are not written, and written texts keep their storage.
+// Gives `to` the values of `from` (the same as `to = from`), field by field;
+// a text of unchanged length is overwritten in place, so `to` keeps its storage.
 void AssignFlightRecord(Tflight& to, const Tflight& from);
 // The same for the fields that a feed line brings. The fields that the table
 // and the windows own keep their values in `to`: registration, type, route,
