@@ -318,6 +318,12 @@ const char* LineEnd(const char* p, const char* end, const char*& lf) {
   return cr ? cr : lf;
 }
 
+// Where the line after the one ending at `stop` begins (CR LF is one end).
+const char* NextLineStart(const char* stop, const char* end) {
+  if (stop == end) return end;
+  return (*stop == '\r' && stop + 1 < end && stop[1] == '\n') ? stop + 2 : stop + 1;
+}
+
 // Bit k is set where byte k of the 64 at p is ":".
 std::uint64_t ColonMask64(const char* p) {
 #if defined(__SSE2__)
@@ -383,7 +389,7 @@ void SplitLines(std::string_view text, std::vector<std::string_view>& lines) {
   while (p < end) {
     const char* stop = LineEnd(p, end, lf);
     lines.emplace_back(p, static_cast<std::size_t>(stop - p));
-    p = stop == end ? end : (*stop == '\r' && stop + 1 < end && stop[1] == '\n') ? stop + 2 : stop + 1;
+    p = NextLineStart(stop, end);
   }
 }
 
@@ -404,7 +410,7 @@ bool AircraftListReader::ReadAircraftList(std::string_view reply, TDateTime now,
   while (p < end) {
     const char* stop = LineEnd(p, end, lf);
     const std::string_view line(p, static_cast<std::size_t>(stop - p));
-    p = stop == end ? end : (*stop == '\r' && stop + 1 < end && stop[1] == '\n') ? stop + 2 : stop + 1;
+    p = NextLineStart(stop, end);
     if (first && line.substr(0, std::min<std::size_t>(line.size(), 4)) == "Good") return false;
     first = false;
     // A line of too few fields fails to parse and ends the reply.
