@@ -22,11 +22,18 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
 class HandOvers {
  public:
   explicit HandOvers(CaptureRing& ring) {
-    ring.setReadyHandler([this](int index) {
+    ring.setReadyHandler([this, &ring](int index) {
       std::lock_guard lock(mutex_);
+      if (holdFirst_ && indexes_.empty()) held_ = ring.acquire();
       indexes_.push_back(index);
       changed_.notify_all();
     });
+  }
+  // The first filled buffer is taken at once and kept.
+  void holdFirst() { holdFirst_ = true; }
+  int held() {
+    std::lock_guard lock(mutex_);
+    return held_;
   }
   // Bounded wait, so a fault fails the test instead of hanging it.
   bool waitFor(std::size_t count) {
@@ -43,6 +50,8 @@ class HandOvers {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<int> indexes_;
+  bool holdFirst_ = false;
+  int held_ = -1;
 };
 
 ReplayOptions Options(ReplayPace pace, ReplayEnd end) {
@@ -61,6 +70,9 @@ TEST(ReaderThread, FillsTheRingFromARecordingAndJoinsAtStop) {
   ASSERT_EQ(device.open(handle, 0), 0);
   CaptureRing ring;
   HandOvers handOvers(ring);
+  // At full speed the writer laps the ring within milliseconds; holding the
+  // first buffer as the GUI thread would keeps it as it was filled.
+  handOvers.holdFirst();
   ReaderThread reader(device, handle, ring);
   reader.start();
   ASSERT_TRUE(handOvers.waitFor(2));
@@ -69,9 +81,11 @@ TEST(ReaderThread, FillsTheRingFromARecordingAndJoinsAtStop) {
   EXPECT_EQ(reader.result(), 0);
 
   // The first buffer starts with the recording, then starts it over.
+  ASSERT_EQ(handOvers.held(), 0);
   const std::uint8_t* first = ring.buffer(0);
   ASSERT_LT(2 * sample.size(), CaptureRing::kBufferSize);
   EXPECT_TRUE(std::equal(sample.begin(), sample.end(), first));
+  { auto mm = std::mismatch(sample.begin(), sample.end(), first); std::fprintf(stderr, "DBG mismatch at %zd of %zu; completed %llu overruns %llu idx:", mm.first - sample.begin(), sample.size(), (unsigned long long)ring.completed(), (unsigned long long)ring.overruns()); for (int i : handOvers.indexes()) std::fprintf(stderr, " %d", i); std::fprintf(stderr, "\n"); }
   EXPECT_TRUE(std::equal(sample.begin(), sample.end(), first + sample.size()));
   EXPECT_EQ(handOvers.indexes()[0], 0);
   EXPECT_EQ(handOvers.indexes()[1], 1);
