@@ -184,3 +184,9 @@ std::string TemperatureLabel(std::string_view tas, std::string_view mach) {
   const double kelvinOff = ratio * ratio - 273.15;
   return std::to_string(RoundEven(kelvinOff)) + "C";
 }
+
+std::int32_t AltitudeHundreds(std::string_view feet) {
+  const std::optional<std::int32_t> value = ParseInteger(feet);
+  if (!value) return -9;
+  return static_cast<std::int32_t>(std::nearbyint(*value / 100.0));
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Small label helpers of the line parser: altitude, wind and temperature
 // labels, category symbols and the fixed-width texts of single fields.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,11 @@ std::string_view NicClass(std::string_view field);
 std::string ZeroPad3(std::string_view text);
 // Roll or turn-rate text: N ">" for 2..limit, "<" and the size for -limit..-2, else "=".
 std::string BankText(std::string_view field, int limit);
+
+// The received altitude in feet as hundreds of feet, rounded to the nearest
+// (halves to even); -9 (unknown) when there is none. The trails, separation
+// circles and predicted levels work in these units.
+std::int32_t AltitudeHundreds(std::string_view feet);
 
 // "F350", "A027", "G000" or "G---" for an altitude in feet; empty when a text is missing.
 std::string AltitudeLabel(std::string_view alt, std::string_view qnh, std::string_view ta,

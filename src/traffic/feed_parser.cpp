@@ -150,6 +150,7 @@ class LineParser {
     Wind(Bds60(), o);
     Copy(r.stationid, f[83], 6);
     Copy(r.rawalt, f[13], 5);
+    r.altfl = AltitudeHundreds(r.rawalt);
   }
 
  private:

@@ -103,7 +103,7 @@ template <class To, class From, class Fn>
   fn(to.gspeedkt, from.gspeedkt, P);
   fn(to.coslat, from.coslat, L);
   fn(to.vratenum, from.vratenum, P);
-  fn(to.altfl, from.altfl, L);
+  fn(to.altfl, from.altfl, P);
   fn(to.aistext2, from.aistext2, L);
   fn(to.aisdraught, from.aisdraught, L);
   fn(to.aiswidth, from.aiswidth, L);

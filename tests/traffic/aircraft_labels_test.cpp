@@ -33,6 +33,16 @@ struct WindCase {
   const char *heading, *track, *gs, *tas, *want;
 };
 
+TEST(AltitudeHundreds, Table) {
+  const struct {
+    const char* feet;
+    int want;
+  } cases[] = {
+      {"35000", 350}, {"3550", 36}, {"3450", 34}, {"49", 0}, {"-150", -2}, {"", -9}, {"abc", -9},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AltitudeHundreds(c.feet), c.want) << "'" << c.feet << "'";
+}
+
 TEST(WindLabel, Table) {
   const WindCase cases[] = {
       {"090", "100", "400", "420", "021+74"},

@@ -128,6 +128,7 @@ TEST_F(ParserTest, LineWithPositionAndBasics) {
   EXPECT_EQ(rec.gndmark, "0");
   EXPECT_EQ(rec.nogndinfo, '1');
   EXPECT_EQ(rec.rawalt, "35000");
+  EXPECT_EQ(rec.altfl, 350);
   EXPECT_EQ(rec.altlabel, "F350");
   EXPECT_EQ(rec.altcurrent, 1);
   EXPECT_EQ(rec.seenlevel, 100);
@@ -229,9 +230,11 @@ TEST_F(ParserTest, AltitudeUsesQnhAndTransitionAltitude) {
   EXPECT_EQ(rec.altlabel, "A027");
   ASSERT_TRUE(Parse(FeedLine().altitude("2950").set(41, "1")));
   EXPECT_EQ(rec.altlabel, "G---");
+  EXPECT_EQ(rec.altfl, 30);
   ASSERT_TRUE(Parse(FeedLine().set(12, "F123")));
   EXPECT_EQ(rec.altlabel, "F123");
   EXPECT_EQ(rec.rawalt, "");
+  EXPECT_EQ(rec.altfl, -9);
 }
 
 TEST_F(ParserTest, ShortLinesFail) {
