@@ -85,7 +85,6 @@ TEST(ReaderThread, FillsTheRingFromARecordingAndJoinsAtStop) {
   const std::uint8_t* first = ring.buffer(0);
   ASSERT_LT(2 * sample.size(), CaptureRing::kBufferSize);
   EXPECT_TRUE(std::equal(sample.begin(), sample.end(), first));
-  { auto mm = std::mismatch(sample.begin(), sample.end(), first); std::fprintf(stderr, "DBG mismatch at %zd of %zu; completed %llu overruns %llu idx:", mm.first - sample.begin(), sample.size(), (unsigned long long)ring.completed(), (unsigned long long)ring.overruns()); for (int i : handOvers.indexes()) std::fprintf(stderr, " %d", i); std::fprintf(stderr, "\n"); }
   EXPECT_TRUE(std::equal(sample.begin(), sample.end(), first + sample.size()));
   EXPECT_EQ(handOvers.indexes()[0], 0);
   EXPECT_EQ(handOvers.indexes()[1], 1);
