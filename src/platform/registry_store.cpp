@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
-#include <unistd.h>
 
+#include "platform/atomic_file.h"
 #include "platform/program_folder.h"
 
 namespace fs = std::filesystem;
@@ -159,26 +159,7 @@ bool RegistryKey::save(const std::vector<Value>& values) const {
     }
     text += '\n';
   }
-  fs::path temp = file_;
-  temp += ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, file_, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return false;
-  }
-  return true;
+  return WriteFileAtomically(file_, text);
 }
 
 const RegistryKey::Value* RegistryKey::find(const std::vector<Value>& values, std::string_view name) {

@@ -1,9 +1,15 @@
 #include "platform/registry_store.h"
 
+#include <sys/resource.h>
+
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -108,12 +114,53 @@ TEST_F(RegistryStoreTest, FailedWriteKeepsTheOldValues) {
   auto key = store.openKey("k", true);
   ASSERT_TRUE(key);
   ASSERT_TRUE(key->writeString("A", "old"));
-  // Block the temporary file's name with a folder, so the write must fail.
-  fs::path temp = key->file();
-  temp += ".tmp" + std::to_string(::getpid());
-  fs::create_directories(temp / "x");
-  EXPECT_FALSE(key->writeString("A", "new"));
+  // Files may not grow past 1 KiB for a moment, so the write fails part way.
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = key->writeString("A", std::string(4096, 'n'));
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(written);
   EXPECT_EQ(key->readString("A"), "old");
+}
+
+TEST_F(RegistryStoreTest, WritesFromSeveralThreadsNeverFailOrDamageTheFile) {
+  RegistryStore store(root_);
+  ASSERT_TRUE(store.openKey("k", true));
+  constexpr int kThreads = 8, kWrites = 40;
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      auto key = store.openKey("k", false);
+      // Values of different lengths, so a file written over by a shorter one would show.
+      const std::string value(static_cast<std::size_t>(1 + t * 50), static_cast<char>('a' + t));
+      const std::string name = 'T' + std::to_string(t);
+      for (int i = 0; i < kWrites; ++i)
+        if (!key || !key->writeString(name, value)) ++failures;
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(failures.load(), 0);
+  auto key = store.openKey("k", false);
+  ASSERT_TRUE(key);
+  std::ifstream in(key->file(), std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto eq = line.find("\"=\"");
+    ASSERT_NE(eq, std::string::npos) << line;
+    const std::string name = line.substr(1, eq - 1);
+    const int t = std::stoi(name.substr(1));
+    std::string quoted(static_cast<std::size_t>(1 + t * 50), static_cast<char>('a' + t));
+    quoted += '"';
+    EXPECT_EQ(line.substr(eq + 3), quoted);
+  }
+  for (const auto& entry : fs::directory_iterator(key->file().parent_path()))
+    EXPECT_EQ(entry.path(), key->file()) << "left behind";
 }
 
 TEST(RegistryStoreFolders, LocalMachineLivesInTheUserConfigFolder) {

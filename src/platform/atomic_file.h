@@ -1,0 +1,14 @@
+#pragma once
+// Whole-file reads and replacing writes for the settings and registry files.
+#include <filesystem>
+#include <string>
+
+// Writes the data to a temporary file of its own beside the target, flushes
+// it to disk and renames it over the target: readers, other threads and other
+// processes see the old or the new file, never half of one, and a failed
+// write keeps the old file. The target keeps its permission bits.
+bool WriteFileAtomically(const std::filesystem::path& target, const std::string& data);
+
+// Appends the whole content of a regular file to data; false for a missing
+// file, a folder or a read error.
+bool ReadWholeFile(const std::filesystem::path& path, std::string& data);
