@@ -85,6 +85,7 @@ TForm1::TForm1(ReceiverWindowSetup setup, QWidget* parent)
   statisticsTick_ = [this] { datacntrTimer(); };
   session_->setDemodulateHook([this](TunerId id, const std::uint8_t* samples, std::size_t length) {
     demods_->Run(ToTuner(id), samples, length);
+    syncList();  // the run's list lines
   });
   listenHost_ = listenAddress == QHostAddress(QHostAddress::Any)
                     ? std::string("0.0.0.0")
@@ -617,10 +618,14 @@ void TForm1::AddLogLine(const std::string& line) {
 }
 
 void TForm1::syncList() {
+  if (list_.revision() == listRevision_) return;
   const auto& lines = list_.lines();
-  // AddLogLine appends one line; anything else (a trimmed or cleared list)
-  // is shown afresh.
-  if (lines.size() != listShown_ + 1 || static_cast<std::size_t>(memo1->count()) != listShown_) {
+  // A single change that added one line is an append; anything else (a
+  // trimmed, cleared or re-written list) is shown afresh.
+  const bool appended = list_.revision() == listRevision_ + 1 && lines.size() == listShown_ + 1 &&
+                        static_cast<std::size_t>(memo1->count()) == listShown_;
+  listRevision_ = list_.revision();
+  if (!appended) {
     memo1->clear();
     listShown_ = 0;
   }

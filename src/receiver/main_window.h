@@ -212,6 +212,7 @@ class TForm1 : public QWidget {
   std::unique_ptr<StatisticsTimer> statistics_;
   std::string listenHost_;
   std::size_t listShown_ = 0;
+  std::uint64_t listRevision_ = 0;  // the list's revision memo1 shows
   FrequencyEntry entry_{1'090'000'000, 1'090'000'000};
   std::array<TunerWidgets, 2> tuners_;
   std::array<TuningState, 2> tuning_{TuningState::Idle, TuningState::Idle};

@@ -439,6 +439,23 @@ TEST_F(MainWindow, StatisticsTickShowsRatesLightsThresholdAndTheAircraftList) {
   EXPECT_NE(window_->flightTable()[entry].lastupdate, 0);
 }
 
+TEST_F(MainWindow, DecodedFrameLinesReachTheShownListAfterEachRun) {
+  make({"-nonag", portbase()});
+  start();
+  ASSERT_TRUE(window_->sblist->pushedDown());
+  auto frameLines = [&] {
+    auto lines = window_->listLines();
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("A*", 0) == 0; });
+  };
+  ASSERT_TRUE(WaitUntil([&] { return frameLines() > 3; }));
+  // Between two runs the shown list holds exactly the list's lines.
+  const auto lines = window_->listLines();
+  ASSERT_EQ(window_->memo1->count(), static_cast<int>(lines.size()));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(window_->memo1->item(static_cast<int>(i))->text().toStdString(), lines[i]) << i;
+  }
+}
+
 TEST_F(MainWindow, AClickOnTheListFreezesItAndListStaysUpWhileFrozen) {
   std::ofstream(folder_ / "pellwin.ini") << "[sdr]\nlist=0\n";
   make({"-nonag", portbase()});
