@@ -13,7 +13,6 @@ RadarAssembly::RadarAssembly(RadarAssemblyDeps deps)
                           *deps.colours, deps.traffic->feed().state(), *deps.clock),
       deps_(std::move(deps)) {
   setFlags(&deps_.ctx->flags.settingsbusy, &deps_.ctx->flags.quitting);
-  cacheOfTag_ = {&windowCaches(1), &windowCaches(2)};
 }
 
 RadarAssembly::~RadarAssembly() = default;
@@ -89,7 +88,7 @@ void RadarAssembly::setUserColored(int index, bool colored) {
 }
 
 int RadarAssembly::labelPosSource(int tag, int index) const {
-  const RadarCaches& c = *cacheOfTag_[tag == 2 ? 1 : 0];
+  const RadarCaches& c = windowCaches(tag);
   return c.has(index) ? c.LabelPosSource[std::size_t(index)] : kLabelDefaultPos;
 }
 

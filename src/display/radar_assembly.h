@@ -5,7 +5,6 @@
 // everything a frame reads besides the window's own fields.
 #include <QPointer>
 #include <QString>
-#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -76,5 +75,4 @@ class RadarAssembly : public ShellRadar,
 
   RadarAssemblyDeps deps_;
   std::vector<QPointer<TGLForm>> windows_;  // in creation order; tags are set afterwards
-  std::array<const radar_frame::RadarCaches*, 2> cacheOfTag_{};  // for the const look-ups
 };

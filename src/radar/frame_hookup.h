@@ -44,6 +44,7 @@ class StandingFrameSource : public FrameSource {
   RadarControls& windowControls(int tag) { return window(tag).controls; }
   RadarWindowFields& windowFields(int tag) { return window(tag).fields; }
   RadarCaches& windowCaches(int tag) { return window(tag).caches; }
+  const RadarCaches& windowCaches(int tag) const { return window(tag).caches; }
   void setPasses(int tag, FrameOverlayPasses* passes) { window(tag).passes = passes; }
   // The globals; settingsbusy and quitting are read from `flags` when set.
   FrameGlobals& frameGlobals() { return globals_; }
@@ -68,6 +69,7 @@ class StandingFrameSource : public FrameSource {
     FrameOverlayPasses* passes = nullptr;
   };
   Window& window(int tag) { return tag == 2 ? windows_[1] : windows_[0]; }
+  const Window& window(int tag) const { return tag == 2 ? windows_[1] : windows_[0]; }
   static int TagOf(const TGLForm& form);
 
   const std::vector<Tflight>& flights_;
