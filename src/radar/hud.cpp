@@ -30,16 +30,22 @@ void Text(Canvas& canvas, const CanvasColor& color, std::string text, float x, f
   DrawPlacedText(canvas, color, {std::move(text), x, y, size});
 }
 
+// A box with its background (only on a solid screen) behind the frame.
+void FilledBox(Canvas& canvas, int height, bool solid, const CanvasColor& background,
+               const CanvasColor& frame, float x1, float x2, float t1, float t2) {
+  canvas.setColor(background);
+  drawfilledbox(canvas, height, solid, x1, x2, t1, t2);
+  canvas.setColor(frame);
+  drawbox(canvas, height, x1, x2, t1, t2);
+}
+
 }  // namespace
 
 void DrawHud(Canvas& canvas, const HudInput& in) {
   const int h = in.height;
   const float fh = float(h);
   auto filled = [&](float x1, float x2, float t1, float t2) {
-    canvas.setColor(in.background);
-    drawfilledbox(canvas, h, in.solid, x1, x2, t1, t2);
-    canvas.setColor(in.boxes);
-    drawbox(canvas, h, x1, x2, t1, t2);
+    FilledBox(canvas, h, in.solid, in.background, in.boxes, x1, x2, t1, t2);
   };
   auto framed = [&](float x1, float x2, float t1, float t2) {
     canvas.setColor(in.boxes);
@@ -76,10 +82,7 @@ void DrawHud(Canvas& canvas, const HudInput& in) {
 
 void DrawClockBox(Canvas& canvas, int height, bool solid, const CanvasColor& background,
                   const CanvasColor& frame, const std::string& text) {
-  canvas.setColor(background);
-  drawfilledbox(canvas, height, solid, 104, 296, 4, 30);
-  canvas.setColor(frame);
-  drawbox(canvas, height, 104, 296, 4, 30);
+  FilledBox(canvas, height, solid, background, frame, 104, 296, 4, 30);
   Text(canvas, frame, text, 108, float(height - 20), FontSize::Size12);
 }
 
@@ -89,10 +92,7 @@ void DrawDirectionFinderBox(Canvas& canvas, int width, int height, bool solid,
   if (text.empty()) return;
   const float w = float(width), h = float(height);
   const float n = float(text.size());
-  canvas.setColor(background);
-  drawfilledbox(canvas, height, solid, w - 12 * n - 8, w, h - 30, h);
-  canvas.setColor(frame);
-  drawbox(canvas, height, w - 12 * n - 8, w, h - 30, h);
+  FilledBox(canvas, height, solid, background, frame, w - 12 * n - 8, w, h - 30, h);
   Text(canvas, frame, text, w - 12 * n, 10, FontSize::Size18);
 }
 
