@@ -35,7 +35,6 @@
 
 namespace {
 
-
 // Speed buttons that stay down until clicked again each get a group of
 // their own; the two mode groups are radio groups.
 enum Group { kModesA = 1, kModesB, kTunerAgcA, kTunerAgcB, kRtlAgcA, kRtlAgcB, kList, kUdpOut, kOrlevo };
@@ -47,11 +46,6 @@ SpeedButton* MakeSpeedButton(QWidget* parent, const char* name, const char* capt
   b->setGroupIndex(group);
   if (group > 0) b->setAllowAllUp(allowAllUp);
   return b;
-}
-
-QString ToggleStyle(bool on) {
-  return on ? QStringLiteral("QCheckBox { color: #00FF00; }")
-            : QStringLiteral("QCheckBox { color: #808080; }");
 }
 
 }  // namespace

@@ -193,6 +193,8 @@ class TForm1 : public QWidget {
   void sborlevoClick();
   void BitBtn4Click();
   void toggleChange(CheckBox* toggle);
+  // Style sheet of a toggle: lime while on, grey while off.
+  static QString ToggleStyle(bool on);
   void restoreFromTray();
   void minimiseToTray();
 

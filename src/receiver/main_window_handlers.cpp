@@ -22,11 +22,6 @@ constexpr std::uint32_t kModeSRate = 2'000'000;
 constexpr std::uint32_t kModeACRate = 2'068'965;
 const char* const kPrefix[2] = {"A: ", "B: "};
 
-QString ToggleStyle(bool on) {
-  return on ? QStringLiteral("QCheckBox { color: #00FF00; }")
-            : QStringLiteral("QCheckBox { color: #808080; }");
-}
-
 bool AnyModeAC(const std::array<TunerWidgets, 2>& t) {
   return t[kTunerA].modeac->pushedDown() || t[kTunerB].modeac->pushedDown();
 }
@@ -80,9 +75,11 @@ void TForm1::setFrequency(TunerId id, std::uint32_t hz) {
 void TForm1::cbgainChange(TunerId id, bool byUser) {
   TunerWidgets& t = tuners_[id];
   if (byUser && tuning_[id] != TuningState::Tuned) return;
-  int index = t.cbgain->itemIndex();
-  auto gain = ParseRealDot(t.cbgain->itemText(index).substr(0, t.cbgain->itemText(index).find(" dB")));
-  if (index < 0 || !gain) return;
+  const int index = t.cbgain->itemIndex();
+  if (index < 0) return;
+  const std::string text = t.cbgain->itemText(index);
+  const auto gain = ParseRealDot(text.substr(0, text.find(" dB")));
+  if (!gain) return;
   if (*gain != gain_[id] || !byUser) {
     gain_[id] = *gain;
     ApplyTunerGain(session_->device(), kPrefix[id], session_->tuner(id).handle, *gain,
@@ -193,6 +190,11 @@ void TForm1::BitBtn4Click() {
   auto log = [this](const std::string& l) { AddLogLine(l); };
   SearchFrequencyRange(session_->device(), a.handle, a.typeCode, log);
   setFrequency(kTunerA, entry_.stored(EditedTuner::A));
+}
+
+QString TForm1::ToggleStyle(bool on) {
+  return on ? QStringLiteral("QCheckBox { color: #00FF00; }")
+            : QStringLiteral("QCheckBox { color: #808080; }");
 }
 
 void TForm1::toggleChange(CheckBox* toggle) {
