@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
+
+#include "folder_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -20,18 +21,7 @@ fs::path MathLibraryFile() {
   return fs::canonical(info.dli_fname);
 }
 
-class DynamicLibraryTest : public testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("dl-" + std::to_string(::getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  fs::path folder_;
-};
+using DynamicLibraryTest = FolderFixture;
 
 }  // namespace
 

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "folder_fixture.h"
 
 namespace {
 
@@ -202,17 +203,8 @@ TEST(IniFileText, ThousandKeysInFiftySectionsRoundTrip) {
   }
 }
 
-class IniFileOnDisk : public ::testing::Test {
+class IniFileOnDisk : public FolderFixture {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::temp_directory_path() /
-              (std::string("ini_file_") + info->name() + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
   void Write(const std::filesystem::path& p, const std::string& content) {
     std::ofstream(p, std::ios::binary) << content;
   }
@@ -224,8 +216,6 @@ class IniFileOnDisk : public ::testing::Test {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder_),
                                                   std::filesystem::directory_iterator()));
   }
-
-  std::filesystem::path folder_;
 };
 
 TEST_F(IniFileOnDisk, SaveKeepsTheLineEndsOfTheFile) {

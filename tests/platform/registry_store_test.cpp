@@ -10,7 +10,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
-#include <unistd.h>
+
+#include "folder_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -18,15 +19,12 @@ namespace {
 
 constexpr const char* kKey = "\\Software\\Quarvex\\Skarnel\\TavrixEdition";
 
-class RegistryStoreTest : public testing::Test {
+class RegistryStoreTest : public FolderFixture {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("registry-" + std::to_string(::getpid()) + "-" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
+    FolderFixture::SetUp();
+    root_ = folder_ / "root";  // not there until a key is created
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   fs::path root_;
 };

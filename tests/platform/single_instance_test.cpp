@@ -5,22 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "folder_fixture.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-class SingleInstanceTest : public testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("lock-" + std::to_string(::getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  fs::path folder_;
-};
+using SingleInstanceTest = FolderFixture;
 
 }  // namespace
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <clocale>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "folder_fixture.h"
 
 namespace {
 
@@ -195,20 +194,11 @@ TEST(MatchesMask, WildcardsWithoutRegardToCase) {
   }
 }
 
-class FolderTest : public ::testing::Test {
+class FolderTest : public FolderFixture {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::temp_directory_path() /
-              (std::string("text_helpers_") + info->name() + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
   void Touch(const std::string& name, const std::string& content = "") {
     std::ofstream(folder_ / name, std::ios::binary) << content;
   }
-  std::filesystem::path folder_;
 };
 
 std::vector<std::string> Sorted(std::vector<std::string> v) {
