@@ -33,8 +33,9 @@ BENCHMARK(BM_RingWrite)->Arg(8192)->Arg(1000);
 // Replay of the recording at full speed until 50 buffers (25.6 s of signal) are handed over.
 void BM_ReplayIntoRing(benchmark::State& state) {
   ReplayOptions options;
-  // The shared samples folder lies beside the source tree.
-  options.files = {(std::filesystem::path(__FILE__).parent_path() / "../../shared/samples/modes1.bin").string()};
+  // The project's copy of the recording, found from this file's place.
+  options.files = {
+      (std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/fixtures/samples/modes1.bin").string()};
   options.pace = ReplayPace::Full;
   constexpr std::uint64_t kBuffers = 50;
   for (auto _ : state) {
