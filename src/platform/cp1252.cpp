@@ -121,6 +121,16 @@ bool Cp1252EqualsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+char AsciiToLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool AsciiEqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiToLower(a[i]) != AsciiToLower(b[i])) return false;
+  }
+  return true;
+}
+
 std::string Cp1252LowerCase(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = Cp1252ToLower(c);

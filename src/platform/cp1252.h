@@ -18,3 +18,8 @@ char Cp1252ToLower(char c);
 bool Cp1252EqualsNoCase(std::string_view a, std::string_view b);
 // The text in lower case (a key for look-up tables).
 std::string Cp1252LowerCase(std::string_view text);
+
+// Lower case of A-Z only, for names that match without regard to ASCII case
+// alone (registry keys and values, library file names).
+char AsciiToLower(char c);
+bool AsciiEqualsNoCase(std::string_view a, std::string_view b);

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/cp1252.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -21,15 +23,6 @@ constexpr std::array<LibraryName, 3> kLibraryNames{{
     {"libusb-1.0.dll", "libusb-1.0.so.0"},
 }};
 
-bool SameAsciiNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 std::string LastDlError() {
   const char* text = ::dlerror();
   return text ? text : "unknown loader error";
@@ -39,7 +32,7 @@ std::string LastDlError() {
 
 std::string LinuxLibraryName(std::string_view windowsName) {
   for (const LibraryName& entry : kLibraryNames)
-    if (SameAsciiNoCase(entry.windows, windowsName)) return std::string(entry.onLinux);
+    if (AsciiEqualsNoCase(entry.windows, windowsName)) return std::string(entry.onLinux);
   return std::string(windowsName);
 }
 

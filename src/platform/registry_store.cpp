@@ -6,20 +6,12 @@
 #include <system_error>
 
 #include "platform/atomic_file.h"
+#include "platform/cp1252.h"
 #include "platform/program_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  return true;
-}
 
 std::vector<std::string> SplitKeyPath(std::string_view path) {
   std::vector<std::string> parts;
@@ -29,7 +21,7 @@ std::vector<std::string> SplitKeyPath(std::string_view path) {
       if (!part.empty()) parts.push_back(std::move(part));
       part.clear();
     } else {
-      part += AsciiLower(c);
+      part += AsciiToLower(c);
     }
   }
   if (!part.empty()) parts.push_back(std::move(part));
@@ -164,7 +156,7 @@ bool RegistryKey::save(const std::vector<Value>& values) const {
 
 const RegistryKey::Value* RegistryKey::find(const std::vector<Value>& values, std::string_view name) {
   for (const Value& v : values)
-    if (SameName(v.name, name)) return &v;
+    if (AsciiEqualsNoCase(v.name, name)) return &v;
   return nullptr;
 }
 
@@ -172,7 +164,7 @@ bool RegistryKey::put(Value value) {
   std::vector<Value> values = load();
   bool replaced = false;
   for (Value& v : values) {
-    if (SameName(v.name, value.name)) {
+    if (AsciiEqualsNoCase(v.name, value.name)) {
       value.name = v.name;  // an existing value keeps its spelling
       v = std::move(value);
       replaced = true;
@@ -223,6 +215,6 @@ bool RegistryKey::writeBool(std::string_view name, bool value) { return writeInt
 
 bool RegistryKey::deleteValue(std::string_view name) {
   std::vector<Value> values = load();
-  std::erase_if(values, [&](const Value& v) { return SameName(v.name, name); });
+  std::erase_if(values, [&](const Value& v) { return AsciiEqualsNoCase(v.name, name); });
   return save(values);
 }

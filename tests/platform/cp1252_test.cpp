@@ -63,4 +63,11 @@ TEST(Cp1252, CaseFoldingCoversAccentedLetters) {
   EXPECT_FALSE(Cp1252EqualsNoCase("a", "b"));
 }
 
+TEST(Cp1252, AsciiFoldingLeavesAccentedLettersApart) {
+  EXPECT_TRUE(AsciiEqualsNoCase("Metar.DLL", "metar.dll"));
+  EXPECT_FALSE(AsciiEqualsNoCase("\xC4rger", "\xE4rger"));
+  EXPECT_FALSE(AsciiEqualsNoCase("@[`{", "`{@["));  // neighbours of the letters
+  EXPECT_FALSE(AsciiEqualsNoCase("key", "keys"));
+}
+
 }  // namespace
