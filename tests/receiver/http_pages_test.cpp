@@ -1,7 +1,6 @@
 #include "receiver/http_pages.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <chrono>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "receiver/http_pages_deflate.h"
 #include "receiver/receiver_text.h"
+#include "raw_inflate.h"
 
 namespace {
 
@@ -30,25 +30,6 @@ std::vector<std::string> Lines(const std::string& page) {
   EXPECT_EQ(page.back(), '\n');
   auto lines = Split(page.substr(0, page.size() - 1), '\n');
   return lines;
-}
-
-std::string Inflate(const std::string& packed) {
-  z_stream stream{};
-  EXPECT_EQ(inflateInit2(&stream, -15), Z_OK);
-  std::string out;
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-  stream.avail_in = static_cast<uInt>(packed.size());
-  char buf[16384];
-  int result = Z_OK;
-  while (result == Z_OK) {
-    stream.next_out = reinterpret_cast<Bytef*>(buf);
-    stream.avail_out = sizeof buf;
-    result = inflate(&stream, Z_NO_FLUSH);
-    out.append(buf, sizeof buf - stream.avail_out);
-  }
-  EXPECT_EQ(result, Z_STREAM_END);
-  inflateEnd(&stream);
-  return out;
 }
 
 // A table with one aircraft of known values at index 3 and one that has only
