@@ -137,11 +137,12 @@ void FrameEntry::ModeACReply(Tuner tuner, int sampleIndex, int a, int b, int c, 
     } else {
       list_.AddLogLine(ModeACListLine(tuner, code, level, flightLevel, stamp));
     }
+    // Only a listed reply can be extended by the next one of its code.
+    lastListedCode_[Index(tuner)] = code;
   }
   const auto payload = ModeACPayload(a, b, c, d);
   SendRaw(payload.data(), 2, kTypeModeAC, level);
   ++accepted_[Index(tuner)];
-  lastListedCode_[Index(tuner)] = code;
 }
 
 int FrameEntry::TakePacketRate(Tuner tuner) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <new>
 
+#include "fixtures/temp_folder.h"
 #include "frame_builders.h"
 #include "recording_sinks.h"
 
@@ -247,6 +248,30 @@ TEST_F(FrameEntryTest, ModeACRepliesAndRepeats) {
   entry.ModeACReply(Tuner::B, 300, 3, 1, 2, 0, 60, 123);
   EXPECT_EQ(LastLine(), "B*3120; [ 60] (F123) ");
   EXPECT_EQ(entry.acceptedCount(Tuner::A), 3u);
+}
+
+// A reply that was not listed (window hidden, log on, no altitude) must not
+// count as listed: the next reply of its code would extend another line.
+TEST(FrameEntryModeAC, ReplyLeftOutOfTheListIsNoRepeatLater) {
+  const std::filesystem::path folder = MakeTempFolder("pellwin_entry");
+  ASSERT_FALSE(folder.empty());
+  RecordingSinks sinks;
+  FakeClock clock{UtcTimePoint(2026, 12, 17, 9, 20, 30, 456), 3600};
+  FlightTable table{sinks, clock};
+  ReceiverList list{folder};
+  FrameEntry entry{table, list, clock};
+  entry.BeginBuffer(Tuner::A);
+  ASSERT_TRUE(list.StartLog(clock));
+  entry.switches.mainVisible = false;
+  entry.ModeACReply(Tuner::A, 100, 1, 2, 0, 0, 45, -1);
+  EXPECT_TRUE(list.lines().empty());
+  list.AddLogLine("another line");
+  entry.switches.mainVisible = true;
+  entry.ModeACReply(Tuner::A, 200, 1, 2, 0, 0, 45, -1);
+  ASSERT_EQ(list.lines().size(), 2u);
+  EXPECT_EQ(list.lines()[0].text, "another line");
+  EXPECT_EQ(list.lines()[1].text, "A*1200; [ 45]        ");
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(FrameEntryTest, ModeACRepeatWithTimeDisplayAddsTheGap) {
