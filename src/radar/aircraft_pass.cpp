@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "platform/text_helpers.h"
 #include "radar/frame_format.h"
@@ -29,6 +31,24 @@ constexpr int kColorClimbing = kColorUserFirst + 2;    // color3
 constexpr int kColorDescending = kColorUserFirst + 3;  // color4
 
 bool Has(const std::string& text, char c) { return text.find(c) != std::string::npos; }
+
+// A checked user colour line with a search text: its colour entry and the text.
+struct UserColourLine {
+  int entry;
+  std::string_view text;
+};
+
+// The checked user colour lines with a search text, in list order.
+std::vector<UserColourLine> UserColourLinesOf(const RadarControls& controls) {
+  std::vector<UserColourLine> lines;
+  for (int line = kLineUserFirst; line <= kLineUserLast; ++line) {
+    const std::string& text = controls.userColorTexts[std::size_t(line - kLineUserFirst)];
+    // A line with an empty text matches nothing.
+    if (controls.colorLines[std::size_t(line)] && !text.empty())
+      lines.push_back({line + kUserLineToColor, text});
+  }
+  return lines;
+}
 
 // The last user line (index into `lines`) whose text occurs in the label or,
 // failing that, the registration; -1 when none. One scan of both texts,
@@ -328,27 +348,10 @@ int TrailStep(int trailStepIndex) {
   return kSteps[trailStepIndex];
 }
 
-std::vector<UserColourLine> UserColourLinesOf(const RadarControls& controls) {
-  std::vector<UserColourLine> lines;
-  for (int line = kLineUserFirst; line <= kLineUserLast; ++line) {
-    const std::string& text = controls.userColorTexts[std::size_t(line - kLineUserFirst)];
-    // A line with an empty text matches nothing.
-    if (controls.colorLines[std::size_t(line)] && !text.empty())
-      lines.push_back({line + kUserLineToColor, text});
-  }
-  return lines;
-}
-
 FlightColours FlightColoursOf(const Tflight& f, const RadarControls& controls,
                               const std::string& maxvratenocolorchange,
                               const ColourTables& colours) {
-  return FlightColoursOf(f, UserColourLinesOf(controls), controls, maxvratenocolorchange, colours);
-}
-
-FlightColours FlightColoursOf(const Tflight& f, const std::vector<UserColourLine>& userLines,
-                              const RadarControls& controls,
-                              const std::string& maxvratenocolorchange,
-                              const ColourTables& colours) {
+  const std::vector<UserColourLine> userLines = UserColourLinesOf(controls);
   return ColoursOf(f, userLines, UserLineMatcher(userLines), controls, maxvratenocolorchange,
                    colours);
 }

@@ -6,8 +6,6 @@
 // direction-finder line, radar-site segments and trail dots. It also finds
 // the closest approach of the selected and the hovered aircraft.
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "gl/canvas.h"
 #include "radar/frame_inputs.h"
@@ -38,18 +36,6 @@ struct FlightColours {
   bool userColored = false;
 };
 FlightColours FlightColoursOf(const Tflight& f, const RadarControls& controls,
-                              const std::string& maxvratenocolorchange,
-                              const ColourTables& colours);
-
-// The checked user colour lines with a search text, in list order: the
-// colour entry and the text.
-struct UserColourLine {
-  int entry;
-  std::string_view text;
-};
-std::vector<UserColourLine> UserColourLinesOf(const RadarControls& controls);
-FlightColours FlightColoursOf(const Tflight& f, const std::vector<UserColourLine>& userLines,
-                              const RadarControls& controls,
                               const std::string& maxvratenocolorchange,
                               const ColourTables& colours);
 
