@@ -1,9 +1,7 @@
 #include "platform/ini_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -260,16 +258,12 @@ TEST_F(IniFileOnDisk, FailedWriteLeavesTheOldFileIntact) {
   IniFile ini(path);
   ini.writeString("a", "long", std::string(4096, 'z'));
 
-  // Files may not grow past 1 KiB for a moment, so the write fails part way.
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 1024;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool saved = ini.save();
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
+  bool saved = true;
+  {
+    const FileSizeLimit limit(1024);
+    ASSERT_TRUE(limit.ok());
+    saved = ini.save();
+  }
 
   EXPECT_FALSE(saved);
   EXPECT_EQ(Read(path), "[a]\nx=1\n");

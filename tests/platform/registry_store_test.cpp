@@ -1,9 +1,6 @@
 #include "platform/registry_store.h"
 
-#include <sys/resource.h>
-
 #include <atomic>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -112,16 +109,12 @@ TEST_F(RegistryStoreTest, FailedWriteKeepsTheOldValues) {
   auto key = store.openKey("k", true);
   ASSERT_TRUE(key);
   ASSERT_TRUE(key->writeString("A", "old"));
-  // Files may not grow past 1 KiB for a moment, so the write fails part way.
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 1024;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = key->writeString("A", std::string(4096, 'n'));
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
+  bool written = true;
+  {
+    const FileSizeLimit limit(1024);
+    ASSERT_TRUE(limit.ok());
+    written = key->writeString("A", std::string(4096, 'n'));
+  }
   EXPECT_FALSE(written);
   EXPECT_EQ(key->readString("A"), "old");
 }
