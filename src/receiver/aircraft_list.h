@@ -18,10 +18,6 @@ inline constexpr std::string_view kAircraftListHeader = "ICAO   C/S      ALT..MC
 inline constexpr std::string_view kSortedAircraftListHeader =
     "                 #ICAO   C/S      ALT..MCP V/S GS  TT  SSR  G*456^";
 
-// Sort columns: 0 none, 1 address, 2 callsign, 3 altitude block, 4 vertical
-// rate, 5 ground speed, 6 track, 7 squawk.
-inline constexpr int kSortColumns = 8;
-
 // An aircraft line and the texts of its columns (the sort keys).
 struct AircraftLine {
   std::string icao;      // address as stored
@@ -40,7 +36,9 @@ std::string ZeroPadded(int value, int digits);
 // The line of one aircraft. Does not change the entry: the caller counts its
 // marks down first (CountDownMarks), as the list pass does.
 AircraftLine BuildAircraftLine(const TFlight& f);
-// The key of a sort column (empty for column 0 and unknown columns).
+// The key of a sort column: 1 address, 2 callsign, 3 altitude block, 4
+// vertical rate, 5 ground speed, 6 track, 7 squawk; empty for 0 (no sort)
+// and for unknown columns.
 std::string SortKey(const AircraftLine& line, int column);
 // The line of a sorted list: key, "#", the line.
 std::string KeyedLine(const AircraftLine& line, int column);
