@@ -221,8 +221,8 @@ void DecodeAndReport(int df, const std::uint8_t* frame, TFlight& f, const Decode
       line = f.altitude > kUnknown ? 7 : 0;
       break;
     case 17:
-      // Frames filed from DF18 and DF19 replay here too; their first field is no capability.
-      if (FrameBits(frame, 1, 5) == 17) DecodeCapability(frame, f);
+      // The capability step is the squitter decoder's first (frames filed
+      // from DF18 and DF19 replay here too and have none).
       callsignBefore = f.callsign;
       DecodeExtendedSquitter(frame, f, env.home);
       break;
