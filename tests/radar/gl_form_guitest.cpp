@@ -2,7 +2,6 @@
 // glyphs and texts where the raster position puts them, and map lists
 // compiled while window 1 is hidden drawn by window 2.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fixtures/temp_folder.h"
 #include "gl/recording_canvas.h"
 #include "gl/shared_context.h"
 #include "platform/dialogs.h"
@@ -123,7 +123,8 @@ TEST_F(RadarFrameTest, TextsAdvanceByTheFontStepAndLeaveInk) {
 }
 
 TEST_F(RadarFrameTest, MapListsCompiledWhileHiddenDrawInWindowTwo) {
-  const fs::path root = fs::temp_directory_path() / ("radar_frame_" + std::to_string(::getpid()));
+  const fs::path root = MakeTempFolder("radar_frame");
+  ASSERT_FALSE(root.empty());
   fs::create_directories(root / "Waypoints");
   std::ofstream(root / "Waypoints" / "a.wpt") << "CENTR,,1,,0,0,\n";
   env_.programFolder = root;

@@ -1,12 +1,12 @@
 // The grid and map display lists as compiled through a recording canvas.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "fixtures/temp_folder.h"
 #include "gl/recording_canvas.h"
 #include "radar/globe.h"
 #include "radar/glyphs.h"
@@ -19,11 +19,8 @@ namespace {
 class MapFolderTest : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("radar_maps_" + std::to_string(::getpid()) + "_" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_);
+    root_ = MakeTempFolder("radar_maps");
+    ASSERT_FALSE(root_.empty());
   }
   void TearDown() override { fs::remove_all(root_); }
 
