@@ -3,16 +3,14 @@
 // points back from OpenGL's raster position.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
-#include <QWindow>
 
 #include "frame_test_scene.h"
 #include "gl/shared_context.h"
 #include "platform/dialogs.h"
 #include "radar/frame_hookup.h"
 #include "radar/gl_form.h"
+#include "shown_window.h"
 #include "traffic/app_context.h"
 
 namespace radar_frame {
@@ -49,16 +47,6 @@ class FrameHookupTest : public ::testing::Test {
     env_.dialogs = &dialogs_;
   }
 
-  void showAndWait(TGLForm& form) {
-    form.show();
-    QElapsedTimer t;
-    t.start();
-    while ((!form.pnradar->isValid() || !form.windowHandle() ||
-            !form.windowHandle()->isExposed()) &&
-           t.elapsed() < 5000)
-      QCoreApplication::processEvents();
-  }
-
   AppFlags flags_;
   ScriptedDialogs dialogs_{[](const std::string& m) { ADD_FAILURE() << m; }};
   RadarWindowEnv env_;
@@ -75,7 +63,7 @@ TEST_F(FrameHookupTest, WindowPointsComeBackFromOpenGL) {
   source.scene.aircraft(4, -53.6f, -170.0f);  // far side of the globe
   source.scene.aircraft(5, 54.6f, 10.0f);     // one degree north
   InstallDrawScene(form, source);
-  showAndWait(form);
+  ShowAndWait(form);
   ASSERT_TRUE(form.pnradar->isValid());
   form.DrawScene();
   ASSERT_GT(source.frames, 0);

@@ -3,10 +3,7 @@
 // compiled while window 1 is hidden drawn by window 2.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
-#include <QWindow>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +15,7 @@
 #include "radar/gl_form.h"
 #include "radar/globe.h"
 #include "radar/glyphs.h"
+#include "shown_window.h"
 #include "traffic/app_context.h"
 
 namespace fs = std::filesystem;
@@ -40,12 +38,7 @@ class RadarFrameTest : public testing::Test {
 
   // Shows the window until its panel has a context, then renders one frame.
   QImage render(TGLForm& form) {
-    form.show();
-    QElapsedTimer t;
-    t.start();
-    while ((!form.pnradar->isValid() || !form.windowHandle() || !form.windowHandle()->isExposed()) &&
-           t.elapsed() < 5000)
-      QCoreApplication::processEvents();
+    ShowAndWait(form);
     return form.pnradar->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
   }
 

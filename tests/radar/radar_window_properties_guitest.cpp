@@ -3,15 +3,13 @@
 // view timer brings the view to its targets.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QVariant>
-#include <QWindow>
 #include <string>
 
 #include "gl/shared_context.h"
 #include "platform/dialogs.h"
 #include "radar/gl_form.h"
+#include "shown_window.h"
 #include "traffic/app_context.h"
 #include "ui/qt_text.h"
 
@@ -75,11 +73,7 @@ TEST_F(RadarWindowTest, ViewTimerBringsTheViewToItsTargetsAndRedraws) {
     ++frames;
     canvas.clear({0, 0, 0});
   };
-  form.show();
-  QElapsedTimer t;
-  t.start();
-  while ((!form.pnradar->isValid() || !form.windowHandle()->isExposed()) && t.elapsed() < 5000)
-    QCoreApplication::processEvents();
+  ShowAndWait(form);
   if (!form.pnradar->isValid()) GTEST_SKIP() << "no OpenGL here";
   form.Timer1->stop();
 
