@@ -18,6 +18,7 @@
 
 #include "fixtures/iq_synth.h"
 #include "fixtures/temp_folder.h"
+#include "child_process.h"
 #include "start_stop_test_helpers.h"
 
 namespace {
@@ -174,35 +175,6 @@ bool BeastFrames(const QByteArray& stream, std::set<std::string>& frames, int& c
   }
   return true;
 }
-
-// True while a socket listens on 127.0.0.1:port, read from the kernel's
-// table: probing by connecting could meet the port while the probe itself
-// holds it as its own local port, and then the program could not bind it.
-bool Listening(quint16 port) {
-  std::ifstream table("/proc/net/tcp");
-  std::string line;
-  std::getline(table, line);  // header
-  char wanted[16];
-  std::snprintf(wanted, sizeof wanted, ":%04X", port);
-  while (std::getline(table, line)) {
-    std::istringstream fields(line);
-    std::string slot, local, remote, state;
-    fields >> slot >> local >> remote >> state;
-    if (local.rfind("0100007F", 0) == 0 && local.substr(8) == wanted && state == "0A") return true;
-  }
-  return false;
-}
-
-// Kills the child when a test ends early.
-struct ChildGuard {
-  QProcess& process;
-  ~ChildGuard() {
-    if (process.state() != QProcess::NotRunning) {
-      process.kill();
-      process.waitForFinished(5000);
-    }
-  }
-};
 
 std::string PeakResidentMemory(qint64 pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");

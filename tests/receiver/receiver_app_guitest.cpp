@@ -14,42 +14,13 @@
 
 #include "fixtures/temp_folder.h"
 #include "platform/ini_file.h"
+#include "child_process.h"
 #include "start_stop_test_helpers.h"
 
 namespace {
 
 using namespace start_stop_test;
 namespace fs = std::filesystem;
-
-// Kills the child when a test ends early.
-struct ChildGuard {
-  QProcess& process;
-  ~ChildGuard() {
-    if (process.state() != QProcess::NotRunning) {
-      process.kill();
-      process.waitForFinished(5000);
-    }
-  }
-};
-
-// True while a socket listens on 127.0.0.1:port (or every interface). Read
-// from the kernel's table: probing by connecting could meet the port while
-// the client itself holds it as its own local port.
-bool Listening(quint16 port) {
-  std::ifstream table("/proc/net/tcp");
-  std::string line;
-  std::getline(table, line);  // header
-  char wanted[16];
-  std::snprintf(wanted, sizeof wanted, ":%04X", port);
-  while (std::getline(table, line)) {
-    std::istringstream fields(line);
-    std::string slot, local, remote, state;
-    fields >> slot >> local >> remote >> state;
-    bool address = local.rfind("0100007F", 0) == 0 || local.rfind("00000000", 0) == 0;
-    if (address && local.substr(8) == wanted && state == "0A") return true;
-  }
-  return false;
-}
 
 bool Connects(quint16 port) {
   QTcpSocket socket;
@@ -79,7 +50,7 @@ TEST(PellwinProgram, RunsOnReplayOpensItsPortsAndEndsCleanlyOnSigterm) {
 
   // START runs 1750 ms after start-up.
   auto port = [base](std::uint32_t offset) { return static_cast<quint16>(base + offset); };
-  ASSERT_TRUE(WaitUntil([&] { return Listening(port(1)) && Listening(port(4)); }, 20000));
+  ASSERT_TRUE(WaitUntil([&] { return Listening(port(1), true) && Listening(port(4), true); }, 20000));
   EXPECT_TRUE(Connects(port(1)));
   EXPECT_TRUE(Connects(port(4)));
   EXPECT_EQ(IniFile(home / "pellwin.ini").readInteger("run", "count", 0), 1);
@@ -94,8 +65,8 @@ TEST(PellwinProgram, RunsOnReplayOpensItsPortsAndEndsCleanlyOnSigterm) {
   EXPECT_EQ(ini.readInteger("sdr", "freqA", 0), 1'090'000'000);
   EXPECT_EQ(ini.readString("udp", "port"), "31012");
   EXPECT_EQ(ini.readInteger("run", "count", 0), 1);
-  EXPECT_FALSE(Listening(port(1)));
-  EXPECT_FALSE(Listening(port(4)));
+  EXPECT_FALSE(Listening(port(1), true));
+  EXPECT_FALSE(Listening(port(4), true));
   fs::remove_all(home);
 }
 
