@@ -240,7 +240,7 @@ void DrawApproachExtension(Canvas& canvas, const AircraftPassInput& in, const Pa
   canvas.line(LinePoint(end), LinePoint(tenMinutes));
 }
 
-// Steps 2 to 16 of the pass for one positioned aircraft.
+// Everything the pass does for one aircraft that has a position.
 void DrawAircraft(Canvas& canvas, const AircraftPassInput& in, PassSetup& s, int i,
                   RadarCaches& caches, ClosestApproachResult& approach) {
   const RadarControls& c = in.controls;
