@@ -105,9 +105,7 @@ void DecodeAirbornePosition(const std::uint8_t* frame, TFlight& f, int tc, const
     }
   }
   if (f.onground == 1) {
-    f.vrate = 0;
-    f.altitude = 0;
-    f.altlabel = "G---";
+    SetOnGroundAltitude(f);
   } else {
     ApplyAltitudeLabel(f);
   }
@@ -126,9 +124,7 @@ void DecodeAirbornePosition(const std::uint8_t* frame, TFlight& f, int tc, const
 
 void DecodeSurfacePosition(const std::uint8_t* frame, TFlight& f, const HomeLocation& home) {
   f.onground = 1;
-  f.vrate = 0;
-  f.altitude = 0;
-  f.altlabel = "G---";
+  SetOnGroundAltitude(f);
   f.tflag = Me(frame, 21, 21);
   f.track = MeBit(frame, 13) ? Me(frame, 14, 20) * 360 / 128 : kUnknown;
   f.gspeed = SurfaceSpeed(Me(frame, 6, 12));

@@ -77,12 +77,6 @@ void DecodeStatusFields(const std::uint8_t* frame, TFlight& f) {
   if (f.dr == 2 || f.dr == 3 || f.dr == 6 || f.dr == 7) f.acasmark = 60;
 }
 
-void SetOnGroundAltitude(TFlight& f) {
-  f.vrate = 0;
-  f.altitude = 0;
-  f.altlabel = "G---";
-}
-
 void CommBStep(const std::uint8_t* frame, TFlight& f) {
   switch (InferBds(frame)) {
     case 0x20: DecodeBds20(frame, f); break;
@@ -128,6 +122,12 @@ void ApplyAltitudeLabel(TFlight& f) {
   char label[16];
   std::snprintf(label, sizeof label, "F%03d", static_cast<int>(std::nearbyint(f.altitude / 100.0)));
   f.altlabel = label;
+}
+
+void SetOnGroundAltitude(TFlight& f) {
+  f.vrate = 0;
+  f.altitude = 0;
+  f.altlabel = "G---";
 }
 
 void StoreAltitude(TFlight& f, int feet) {

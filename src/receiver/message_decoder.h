@@ -53,3 +53,5 @@ void DecodeBds60(const std::uint8_t* frame, TFlight& f);
 void StoreAltitude(TFlight& f, int feet);
 // "F" and the flight level, "F000" below 0; nothing for an unknown altitude.
 void ApplyAltitudeLabel(TFlight& f);
+// An aircraft on the ground: no climb, altitude 0, label "G---".
+void SetOnGroundAltitude(TFlight& f);
