@@ -155,7 +155,9 @@ GainChoice ChooseGain(const std::string& prefix, const std::vector<int>& entries
   GainChoice choice;
   choice.gainDb = gainDb;
   if (entries.size() < 2) return choice;
-  int wanted = static_cast<int>(std::nearbyint(gainDb * 10));
+  // Compared as reals: a configured gain from the settings file may lie
+  // beyond any integer.
+  const double wanted = std::nearbyint(gainDb * 10);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (entries[i] == wanted) {
       choice.entry = static_cast<int>(i);

@@ -210,6 +210,9 @@ TEST(Gains, ChooseGainTakesTheMatchOrTheMiddleEntry) {
       {"Match", r820t, 49.6, 28, false, 49.6, {}},
       {"MatchRounded", r820t, 22.94, 13, false, 22.94, {}},
       {"SingleEntryUntouched", {0}, 24.0, -1, false, 24.0, {}},
+      // A settings file may hold any number; one beyond every gain matches none.
+      {"FarOutOfRange", r820t, 1e300, 13, true, 22.9, {"A: Cannot find gain. Gain adjusted to: 22.9 dB"}},
+      {"FarBelowRange", r820t, -1e300, 13, true, 22.9, {"A: Cannot find gain. Gain adjusted to: 22.9 dB"}},
   };
   for (const Case& c : cases) {
     Log log;
