@@ -1,5 +1,7 @@
 #include "receiver/receiver_settings.h"
 
+#include <limits>
+
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
 
@@ -113,7 +115,8 @@ ReceiverSettings LoadReceiverSettings(const std::filesystem::path& file,
 }
 
 bool IncreaseRunCounter(const std::filesystem::path& file, ReceiverSettings& settings) {
-  ++settings.runCount;
+  // The count comes from the file and may already stand at the top.
+  if (settings.runCount < std::numeric_limits<int>::max()) ++settings.runCount;
   IniFile ini(file);
   ini.writeInteger("run", "count", settings.runCount);
   return ini.save();

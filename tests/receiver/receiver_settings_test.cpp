@@ -54,6 +54,14 @@ TEST_F(SettingsFile, FirstStartTakesDefaultsAndWritesTheRunCounterAtOnce) {
   EXPECT_EQ(ini.readInteger("run", "count", 0), 1);
 }
 
+TEST_F(SettingsFile, RunCounterStopsAtItsLargestValue) {
+  std::ofstream(file_) << "[run]\ncount=2147483647\n";
+  ReceiverSettings s = LoadReceiverSettings(file_, DefaultReceiverSettings(folder_));
+  ASSERT_TRUE(IncreaseRunCounter(file_, s));
+  EXPECT_EQ(s.runCount, 2147483647);
+  EXPECT_EQ(IniFile(file_).readInteger("run", "count", 0), 2147483647);
+}
+
 TEST_F(SettingsFile, RoundTripKeepsEveryWrittenKey) {
   ReceiverSettings s = DefaultReceiverSettings(folder_);
   s.freqA = 1'089'500'000;
