@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "fixtures/temp_folder.h"
 #include "platform/ini_file.h"
 
 namespace {
@@ -14,11 +15,8 @@ namespace {
 class SettingsFile : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("pellwin-settings-" + std::to_string(::getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    folder_ = MakeTempFolder("pellwin-settings");
+    ASSERT_FALSE(folder_.empty());
     file_ = ReceiverSettingsPath(folder_);
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
