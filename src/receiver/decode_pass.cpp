@@ -6,12 +6,13 @@
 
 namespace {
 
-void Replay(int df, ShortSlot& slot, TFlight& f, const DecodeEnv& env) {
-  if (slot.valid) DecodeAndReport(df, slot.bytes.data(), f, env);
-}
-
-void Replay(int df, LongSlot& slot, TFlight& f, const DecodeEnv& env) {
-  if (slot.valid) DecodeAndReport(df, slot.bytes.data(), f, env);
+// Replays a filled slot and empties it; decoding never looks at the slots,
+// so emptying each one at once is the same as emptying all at the end.
+template <typename Slot>
+void Replay(int df, Slot& slot, TFlight& f, const DecodeEnv& env) {
+  if (!slot.valid) return;
+  DecodeAndReport(df, slot.bytes.data(), f, env);
+  slot.valid = false;
 }
 
 }  // namespace
@@ -38,14 +39,6 @@ void DecodeEntry(TFlight& f, const DecodeEnv& env) {
     Replay(21, *slot, f, env);
   }
   if (f.decodedflag > 0) f.lastupdate = DateTimeToStamp(GetUtcTime(env.clock));
-
-  for (ShortSlot* slot : {&f.slotdf0, &f.slotdf4, &f.slotdf5, &f.slotdf11}) slot->valid = false;
-  for (LongSlot* slot : {&f.slotdf16, &f.slotevenpos, &f.slotoddpos, &f.slotident, &f.slotevensfc,
-                         &f.slotoddsfc, &f.slotvelocity, &f.slottc28, &f.slottc30, &f.slottc31,
-                         &f.slotdf20bds20, &f.slotdf20bds40, &f.slotdf20bds50, &f.slotdf20bds60,
-                         &f.slotdf21bds20, &f.slotdf21bds40, &f.slotdf21bds50, &f.slotdf21bds60}) {
-    slot->valid = false;
-  }
 }
 
 void DecodePass(FlightTable& table, const std::function<void(int index, TFlight& f)>& afterEntry) {
