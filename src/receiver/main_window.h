@@ -186,6 +186,8 @@ class TForm1 : public QWidget {
   void rtlagcClick(TunerId id, bool byUser);
   void modesClick(TunerId id);
   void modeacClick(TunerId id);
+  // The sample rate of a mode button: applied while tuned, a new time base.
+  void applyModeRate(TunerId id, std::uint32_t rate);
   void setFrequency(TunerId id, std::uint32_t hz);
   void sblistClick();
   void sbudpoutClick();

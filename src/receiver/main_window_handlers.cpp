@@ -115,14 +115,18 @@ void TForm1::rtlagcClick(TunerId id, bool byUser) {
               tuners_[id].rtlagc->pushedDown(), [this](const std::string& l) { AddLogLine(l); });
 }
 
-void TForm1::modesClick(TunerId id) {
-  rate_[id] = kModeSRate;
+void TForm1::applyModeRate(TunerId id, std::uint32_t rate) {
+  rate_[id] = rate;
   if (tuning_[id] == TuningState::Tuned) {
     ApplySampleRate(session_->device(), kPrefix[id], session_->tuner(id).handle, rate_[id],
                     [this](const std::string& l) { AddLogLine(l); });
   }
   frameEntry_->times().Reset();
   syncTunerControls();
+}
+
+void TForm1::modesClick(TunerId id) {
+  applyModeRate(id, kModeSRate);
   TunerId other = id == kTunerA ? kTunerB : kTunerA;
   if (!tuners_[other].modeac->pushedDown()) sborlevo->setEnabled(true);
   list_.Clear();
@@ -130,13 +134,7 @@ void TForm1::modesClick(TunerId id) {
 }
 
 void TForm1::modeacClick(TunerId id) {
-  rate_[id] = kModeACRate;
-  if (tuning_[id] == TuningState::Tuned) {
-    ApplySampleRate(session_->device(), kPrefix[id], session_->tuner(id).handle, rate_[id],
-                    [this](const std::string& l) { AddLogLine(l); });
-  }
-  frameEntry_->times().Reset();
-  syncTunerControls();
+  applyModeRate(id, kModeACRate);
   sborlevo->setPushedDown(false);
   sborlevo->setEnabled(false);
   list_.Clear();
