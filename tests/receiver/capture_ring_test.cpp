@@ -121,16 +121,20 @@ TEST(CaptureRing, ConcurrentConsumerNeverSeesATornBuffer) {
   CaptureRing ring;
   constexpr int kBuffers = 120;
   std::atomic<bool> done{false};
+  std::atomic<int> checked{0};
   std::thread writer([&] {
     std::vector<std::uint8_t> block(kBlock);
     for (int b = 1; b <= kBuffers; ++b) {
+      // The writer could fill every buffer before the consumer runs at all;
+      // it goes on only once the consumer has looked at one.
+      while (b == 4 && checked.load() == 0) std::this_thread::yield();
       std::fill(block.begin(), block.end(), static_cast<std::uint8_t>(b));
       for (std::size_t i = 0; i < kBlocksPerBuffer; ++i) ring.write(block.data(), block.size());
     }
     done = true;
   });
   std::mt19937 random(1);
-  int checked = 0, torn = 0;
+  int torn = 0;
   while (!done.load()) {
     CaptureRing::Lease lease(ring);
     if (lease.index() < 0) continue;
@@ -141,7 +145,7 @@ TEST(CaptureRing, ConcurrentConsumerNeverSeesATornBuffer) {
   }
   writer.join();
   EXPECT_EQ(torn, 0);
-  EXPECT_GT(checked, 0);
+  EXPECT_GT(checked.load(), 0);
   EXPECT_EQ(ring.completed(), static_cast<std::uint64_t>(kBuffers));
 }
 
