@@ -19,7 +19,9 @@ QFont FaceFont(const std::string& faceFile, int pixelSize) {
   else
     font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   font.setPixelSize(pixelSize);
-  font.setStyleStrategy(QFont::PreferAntialias);
+  // One-bit glyphs as a bitmap font has them: with antialiasing, the thin
+  // stems of letters such as "m" fall below the ink threshold and vanish.
+  font.setStyleStrategy(QFont::NoAntialias);
   font.setHintingPreference(QFont::PreferFullHinting);
   return font;
 }
