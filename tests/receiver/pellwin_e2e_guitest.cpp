@@ -3,7 +3,6 @@
 // the SBS client (AIR, ID, MSG), the HTTP pages (plain and deflated) and the
 // raw client (Beast frames).
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <QProcess>
 #include <QElapsedTimer>
@@ -19,6 +18,7 @@
 #include "fixtures/iq_synth.h"
 #include "fixtures/temp_folder.h"
 #include "child_process.h"
+#include "raw_inflate.h"
 #include "start_stop_test_helpers.h"
 
 namespace {
@@ -123,24 +123,6 @@ HttpAnswer Get(quint16 port, const std::string& target) {
   answer.body = all.mid(end + 4).toStdString();
   answer.ok = answer.head.rfind("HTTP/1.", 0) == 0 && answer.head.find(" 200 ") != std::string::npos;
   return answer;
-}
-
-std::string InflateRaw(const std::string& data) {
-  z_stream stream{};
-  if (inflateInit2(&stream, -15) != Z_OK) return "<no inflate>";
-  std::string out;
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  stream.avail_in = static_cast<uInt>(data.size());
-  char chunk[4096];
-  int status = Z_OK;
-  while (status == Z_OK) {
-    stream.next_out = reinterpret_cast<Bytef*>(chunk);
-    stream.avail_out = sizeof chunk;
-    status = inflate(&stream, Z_NO_FLUSH);
-    out.append(chunk, sizeof chunk - stream.avail_out);
-  }
-  inflateEnd(&stream);
-  return status == Z_STREAM_END ? out : "<broken deflate>";
 }
 
 // The Mode-S payloads of a Beast stream, as upper-case hex; false when the
@@ -308,7 +290,7 @@ TEST_F(PellwinEndToEnd, TwoAircraftReachTheSbsRawAndHttpClients) {
     HttpAnswer packed = Get(port(8), "/table1?gzip=1");
     ASSERT_TRUE(packed.ok);
     EXPECT_NE(packed.head.find("application/gzip"), std::string::npos) << packed.head;
-    same = InflateRaw(packed.body) == plain.body;
+    same = Inflate(packed.body) == plain.body;
   }
   EXPECT_TRUE(same);
 
