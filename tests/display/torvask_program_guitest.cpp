@@ -12,6 +12,7 @@
 #include <string>
 
 #include "display/torvask_program.h"
+#include "test_program.h"
 #include "fixtures/fake_decoder_server.h"
 #include "fixtures/temp_folder.h"
 #include "gl/shared_context.h"
@@ -62,23 +63,8 @@ class TorvaskProgramTest : public ::testing::Test {
   }
 
   std::unique_ptr<TorvaskProgram> Start() {
-    TorvaskProgramDeps deps;
-    deps.dialogs = &dialogs;
-    deps.registry = registry.get();
-    deps.clock = &DefaultClock();
-    deps.http = std::make_unique<CurlHttpClient>();
-    deps.programFolder = dir;
-    deps.instanceFolder = dir;
-    deps.keyFile = dir / "settings.key";
-    auto program = std::make_unique<TorvaskProgram>(std::move(deps));
+    auto program = std::make_unique<TorvaskProgram>(TestProgramDeps(dir, dialogs, *registry));
     return program->Create() ? std::move(program) : nullptr;
-  }
-
-  static void PointServerOneAt(TForm11& config, const FakeDecoderServer& server) {
-    config.edBase->setText(QString::fromStdString(server.host()));
-    config.edport->setText(QString::number(server.port()));
-    config.edserverpw->setText("qbhoj0");
-    config.cbsrv->setChecked(true);
   }
 
   static void Quit(TorvaskProgram& program, ScriptedDialogs& dialogs) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "display/torvask_program.h"
+#include "test_program.h"
 #include "fixtures/fake_decoder_server.h"
 #include "fixtures/temp_folder.h"
 #include "gl/recording_canvas.h"
@@ -44,21 +45,9 @@ class TorvaskRadarFrameTest : public ::testing::Test {
     dir = MakeTempFolder("torvask-radar");
     setenv("TORVASK_HOME", dir.c_str(), 1);
     registry = std::make_unique<RegistryStore>(dir / "registry");
-    TorvaskProgramDeps deps;
-    deps.dialogs = &dialogs;
-    deps.registry = registry.get();
-    deps.clock = &DefaultClock();
-    deps.http = std::make_unique<CurlHttpClient>();
-    deps.programFolder = dir;
-    deps.instanceFolder = dir;
-    deps.keyFile = dir / "settings.key";
-    program = std::make_unique<TorvaskProgram>(std::move(deps));
+    program = std::make_unique<TorvaskProgram>(TestProgramDeps(dir, dialogs, *registry));
     ASSERT_TRUE(program->Create());
-    TForm11& config = *program->app().configWindow();
-    config.edBase->setText(QString::fromStdString(server.host()));
-    config.edport->setText(QString::number(server.port()));
-    config.edserverpw->setText("qbhoj0");
-    config.cbsrv->setChecked(true);
+    PointServerOneAt(*program->app().configWindow(), server);
     for (int tag : {1, 2}) LookAtTheTraffic(*program->radar().window(tag));
   }
 
