@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "receiver/flight_table.h"
+#include "receiver/aircraft.h"
 #include "receiver/frame_bits.h"
 #include "receiver/message_decoder.h"
 #include "receiver/mode_s_codes.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "receiver/flight_table.h"
+#include "receiver/aircraft.h"
 
 namespace {
 

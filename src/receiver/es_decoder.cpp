@@ -2,7 +2,7 @@
 // positions, velocity and the status type codes.
 #include <cmath>
 
-#include "receiver/flight_table.h"
+#include "receiver/aircraft.h"
 #include "receiver/frame_bits.h"
 #include "receiver/message_decoder.h"
 #include "receiver/mode_s_codes.h"

@@ -7,10 +7,6 @@
 namespace {
 constexpr std::uint32_t kNoAddress = 0xFFFFFFFF;
 
-void CountDown(int& mark) {
-  if (mark > 0) --mark;
-}
-
 // Lowers one CPR age; when it reaches 0 the stored latitude of that format is withdrawn.
 void Age(int& age, int& cprlat) {
   if (age > -1) {
@@ -19,15 +15,6 @@ void Age(int& age, int& cprlat) {
   }
 }
 }  // namespace
-
-void CountDownMarks(TFlight& f) {
-  CountDown(f.alertmark);
-  CountDown(f.emergmark);
-  CountDown(f.acasmark);
-  CountDown(f.intentmark);
-  CountDown(f.spimark);
-  CountDown(f.posmark);
-}
 
 FlightTable::FlightTable(OutputSinks& sinks, const Clock& clock)
     : sinks_(sinks),

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "receiver/flight_table.h"
+#include "receiver/aircraft.h"
 #include "receiver/frame_bits.h"
 #include "receiver/mode_s_codes.h"
 #include "receiver/raw_frames.h"

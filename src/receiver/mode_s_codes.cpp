@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "receiver/flight_table.h"
+#include "receiver/aircraft.h"
 #include "receiver/frame_bits.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "receiver/flight_table.h"
+#include "receiver/aircraft.h"
 #include "receiver/receiver_text.h"
 
 namespace {

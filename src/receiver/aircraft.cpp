@@ -1,0 +1,16 @@
+#include "receiver/aircraft.h"
+
+namespace {
+void CountDown(int& mark) {
+  if (mark > 0) --mark;
+}
+}  // namespace
+
+void CountDownMarks(TFlight& f) {
+  CountDown(f.alertmark);
+  CountDown(f.emergmark);
+  CountDown(f.acasmark);
+  CountDown(f.intentmark);
+  CountDown(f.spimark);
+  CountDown(f.posmark);
+}
