@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/text_helpers.h"
-#include "radar/draw_scene.h"
+#include "radar/frame/draw_scene.h"
 
-namespace radar_frame {
+namespace torvask::radar_frame {
 
 struct BenchScene {
   std::vector<Tflight> flights = std::vector<Tflight>(kMaxFlights);
@@ -70,4 +70,4 @@ struct BenchScene {
   }
 };
 
-}  // namespace radar_frame
+}  // namespace torvask::radar_frame

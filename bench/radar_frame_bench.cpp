@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace radar_frame;
+using namespace torvask::radar_frame;
 
 // Keeps the projection (raster positions come out as with the recording
 // canvas) but records nothing: the frame's own logic alone.

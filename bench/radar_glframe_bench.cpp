@@ -12,12 +12,14 @@
 
 #include "gl/gl_canvas.h"
 #include "gl/shared_context.h"
-#include "radar/shared_lists.h"
+#include "radar/frame/shared_lists.h"
 #include "radar_bench_scene.h"
+
+using namespace torvask;
 
 namespace {
 
-using namespace radar_frame;
+using namespace torvask::radar_frame;
 
 void BM_GlFrame2000Aircraft(benchmark::State& state) {
   if (!EnsureFontAndGlyphLists()) {

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "gl/recording_canvas.h"
-#include "radar/map_files.h"
-#include "radar/map_lists.h"
-#include "radar/primitives.h"
-#include "radar/trigo.h"
+#include "radar/frame/map_files.h"
+#include "radar/frame/map_lists.h"
+#include "radar/frame/primitives.h"
+#include "radar/frame/trigo.h"
+
+using namespace torvask;
 
 namespace {
 

@@ -8,9 +8,11 @@
 #include <mutex>
 #include <vector>
 
-#include "receiver/capture_ring.h"
-#include "receiver/reader_thread.h"
-#include "receiver/replay_device.h"
+#include "receiver/device/capture_ring.h"
+#include "receiver/device/reader_thread.h"
+#include "receiver/device/replay_device.h"
+
+using namespace pellwin;
 
 namespace {
 

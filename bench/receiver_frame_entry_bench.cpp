@@ -5,9 +5,11 @@
 #include <array>
 #include <filesystem>
 
-#include "receiver/decode_pass.h"
-#include "receiver/frame_entry.h"
-#include "receiver/modes_crc.h"
+#include "receiver/table/decode_pass.h"
+#include "receiver/table/frame_entry.h"
+#include "receiver/decoder/modes_crc.h"
+
+using namespace pellwin;
 
 namespace {
 

@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "fixtures/iq_synth.h"
-#include "receiver/flight_table.h"
-#include "receiver/frame_entry.h"
-#include "receiver/list_log.h"
-#include "receiver/modes_demod_run.h"
+#include "receiver/table/flight_table.h"
+#include "receiver/table/frame_entry.h"
+#include "receiver/table/list_log.h"
+#include "receiver/table/modes_demod_run.h"
+
+using namespace pellwin;
 
 namespace {
 

@@ -9,8 +9,10 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "traffic/feed_tick.h"
-#include "traffic/merge_flight.h"
+#include "traffic/core/feed_tick.h"
+#include "traffic/core/merge_flight.h"
+
+using namespace torvask;
 
 namespace {
 

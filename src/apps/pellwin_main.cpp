@@ -1,7 +1,7 @@
 // The dual-tuner receiver.
-#include "receiver/receiver_app.h"
+#include "receiver/app/receiver_app.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  return RunPellwin(app);
+  return pellwin::RunPellwin(app);
 }

@@ -4,10 +4,12 @@
 #include "platform/http_client.h"
 #include "platform/program_folder.h"
 #include "platform/registry_store.h"
-#include "traffic/startup.h"
-#include "traffic/time_setter.h"
+#include "traffic/shell/startup.h"
+#include "traffic/timecheck/time_setter.h"
 #include "display/torvask_program.h"
 #include "ui/qt_dialogs.h"
+
+namespace torvask {
 
 int RunTorvask(QApplication& app) {
   QtDialogs dialogs;
@@ -27,3 +29,5 @@ int RunTorvask(QApplication& app) {
   dialogs.setParent(program.app().form1());
   return app.exec();
 }
+
+}  // namespace torvask

@@ -1,10 +1,12 @@
 #include "display/radar_assembly.h"
 
 #include "display/radar_controls.h"
-#include "traffic/app_context.h"
-#include "traffic/map_folders.h"
-#include "traffic/settings_globals.h"
-#include "traffic/traffic_shell.h"
+#include "traffic/shell/app_context.h"
+#include "traffic/core/map_folders.h"
+#include "traffic/settings/settings_globals.h"
+#include "traffic/shell/traffic_shell.h"
+
+namespace torvask {
 
 using namespace radar_frame;
 
@@ -128,3 +130,5 @@ FrameGlobals RadarAssembly::globals() {
   if (deps_.otherWindows) deps_.otherWindows(g);
   return StandingFrameSource::globals();
 }
+
+}  // namespace torvask

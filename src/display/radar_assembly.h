@@ -10,12 +10,15 @@
 #include <memory>
 #include <string>
 
-#include "radar/frame_hookup.h"
-#include "radar/gl_form.h"
-#include "traffic/app_hooks.h"
-#include "traffic/traffic_hooks.h"
+#include "radar/windows/frame_hookup.h"
+#include "radar/windows/gl_form.h"
+#include "traffic/shell/app_hooks.h"
+#include "traffic/core/traffic_hooks.h"
 
 class Dialogs;
+
+namespace torvask {
+
 class TrafficShell;
 struct AppContext;
 struct SettingsGlobals;
@@ -76,3 +79,5 @@ class RadarAssembly : public ShellRadar,
   RadarAssemblyDeps deps_;
   std::vector<QPointer<TGLForm>> windows_;  // in creation order; tags are set afterwards
 };
+
+}  // namespace torvask

@@ -8,6 +8,8 @@
 #include "ui/check_list_box.h"
 #include "ui/qt_text.h"
 
+namespace torvask {
+
 namespace {
 
 using radar_frame::RadarControls;
@@ -92,3 +94,5 @@ std::pair<std::string, std::string> RingCentreTexts(const QWidget& window, doubl
   if (lat.empty() || lon.empty()) return fallback;
   return {std::move(lat), std::move(lon)};
 }
+
+}  // namespace torvask

@@ -5,9 +5,11 @@
 #include <string>
 #include <utility>
 
-#include "radar/frame_inputs.h"
+#include "radar/frame/frame_inputs.h"
 
 class QWidget;
+
+namespace torvask {
 
 // Check marks, list texts, combo items and button states by control name.
 radar_frame::RadarControls ReadRadarControls(const QWidget& window);
@@ -18,3 +20,5 @@ radar_frame::RadarControls ReadRadarControls(const QWidget& window);
 std::pair<std::string, std::string> RingCentreTexts(const QWidget& window, double overrideLat,
                                                     double overrideLon,
                                                     std::pair<std::string, std::string> fallback);
+
+}  // namespace torvask

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCheckBox>
 
-#include "traffic/config_window.h"
+#include "traffic/shell/config_window.h"
+
+namespace torvask {
 
 namespace {
 
@@ -75,3 +77,5 @@ void TorvaskProgram::ReadOtherWindows(radar_frame::FrameGlobals& g) const {
   g.showWinds = BoxChecked("labeleditor", "cbshowwinds");
   g.showTemp = BoxChecked("labeleditor", "cbshowtemp");
 }
+
+}  // namespace torvask

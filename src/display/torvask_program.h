@@ -10,14 +10,17 @@
 #include "platform/clock.h"
 #include "platform/http_client.h"
 #include "display/radar_assembly.h"
-#include "traffic/app_context.h"
-#include "traffic/app_windows.h"
-#include "traffic/colour_tables.h"
-#include "traffic/settings_shell.h"
-#include "traffic/traffic_shell.h"
+#include "traffic/shell/app_context.h"
+#include "traffic/shell/app_windows.h"
+#include "traffic/core/colour_tables.h"
+#include "traffic/shell/settings_shell.h"
+#include "traffic/shell/traffic_shell.h"
 
 class Dialogs;
 class RegistryStore;
+
+namespace torvask {
+
 class ShellTimeCheck;
 
 struct TorvaskProgramDeps {
@@ -63,3 +66,5 @@ class TorvaskProgram {
 // message loop until the main window closes. The exit code of the program.
 // PrepareSharedOpenGL() must have run before the QApplication was made.
 int RunTorvask(QApplication& app);
+
+}  // namespace torvask

@@ -13,6 +13,8 @@
 #include "ui/check_list_box.h"
 #include "ui/speed_button.h"
 
+using namespace torvask;
+
 namespace {
 
 template <class W>

@@ -10,8 +10,10 @@
 #include "fixtures/fake_decoder_server.h"
 #include "platform/clock.h"
 #include "platform/http_client.h"
-#include "traffic/config_window.h"
+#include "traffic/shell/config_window.h"
 #include "display/torvask_program.h"
+
+namespace torvask {
 
 inline TorvaskProgramDeps TestProgramDeps(const std::filesystem::path& dir, Dialogs& dialogs,
                                           RegistryStore& registry) {
@@ -33,3 +35,5 @@ inline void PointServerOneAt(TForm11& config, const FakeDecoderServer& server) {
   config.edserverpw->setText("qbhoj0");
   config.cbsrv->setChecked(true);
 }
+
+}  // namespace torvask

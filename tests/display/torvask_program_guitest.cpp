@@ -19,9 +19,11 @@
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/registry_store.h"
-#include "traffic/config_window.h"
-#include "traffic/main_window.h"
+#include "traffic/shell/config_window.h"
+#include "traffic/shell/main_window.h"
 #include "ui/check_list_box.h"
+
+using namespace torvask;
 
 namespace fs = std::filesystem;
 

@@ -25,10 +25,12 @@
 #include "gl/shared_context.h"
 #include "platform/dialogs.h"
 #include "platform/registry_store.h"
-#include "radar/globe.h"
-#include "traffic/config_window.h"
-#include "traffic/main_window.h"
+#include "radar/frame/globe.h"
+#include "traffic/shell/config_window.h"
+#include "traffic/shell/main_window.h"
 #include "ui/check_list_box.h"
+
+using namespace torvask;
 
 namespace fs = std::filesystem;
 

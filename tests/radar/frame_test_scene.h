@@ -8,8 +8,10 @@
 
 #include "gl/recording_canvas.h"
 #include "platform/text_helpers.h"
-#include "radar/draw_scene.h"
-#include "radar/frame_format.h"
+#include "radar/frame/draw_scene.h"
+#include "radar/frame/frame_format.h"
+
+namespace torvask {
 
 namespace radar_frame::testing {
 
@@ -90,3 +92,5 @@ struct FrameScene {
 };
 
 }  // namespace radar_frame::testing
+
+}  // namespace torvask

@@ -6,7 +6,9 @@
 #include <QElapsedTimer>
 #include <QWindow>
 
-#include "radar/gl_form.h"
+#include "radar/windows/gl_form.h"
+
+namespace torvask {
 
 inline void ShowAndWait(TGLForm& form) {
   form.show();
@@ -16,3 +18,5 @@ inline void ShowAndWait(TGLForm& form) {
          t.elapsed() < 5000)
     QCoreApplication::processEvents();
 }
+
+}  // namespace torvask

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "receiver/modes_crc.h"
+#include "receiver/decoder/modes_crc.h"
+
+namespace pellwin {
 
 using Frame = std::array<std::uint8_t, 14>;
 
@@ -62,3 +64,5 @@ inline Frame Squitter(std::uint32_t address, int df = 17, int ca = 5) {
   SetBits(f, 9, 32, address);
   return f;
 }
+
+}  // namespace pellwin

@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
-#include "receiver/flight_table.h"
-#include "receiver/frame_entry.h"
-#include "receiver/list_log.h"
-#include "receiver/modes_demod_run.h"
+#include "receiver/table/flight_table.h"
+#include "receiver/table/frame_entry.h"
+#include "receiver/table/list_log.h"
+#include "receiver/table/modes_demod_run.h"
+
+namespace pellwin {
 
 class RawCapture : public OutputSinks {
  public:
@@ -76,3 +78,5 @@ struct DemodHarness {
     return c;
   }
 };
+
+}  // namespace pellwin

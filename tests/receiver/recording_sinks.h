@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "receiver/output_sinks.h"
+#include "receiver/decoder/output_sinks.h"
+
+namespace pellwin {
 
 class RecordingSinks : public OutputSinks {
  public:
@@ -26,3 +28,5 @@ class RecordingSinks : public OutputSinks {
     udpFrames.emplace_back(frame.begin(), frame.end());
   }
 };
+
+}  // namespace pellwin

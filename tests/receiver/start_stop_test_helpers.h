@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "receiver/replay_device.h"
+#include "receiver/device/replay_device.h"
+
+namespace pellwin {
 
 namespace start_stop_test {
 
@@ -75,3 +77,5 @@ inline bool Contains(const std::vector<std::string>& lines, const std::string& l
 }
 
 }  // namespace start_stop_test
+
+}  // namespace pellwin

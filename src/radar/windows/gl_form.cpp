@@ -1,0 +1,208 @@
+#include "radar/windows/gl_form.h"
+
+#include <GL/gl.h>
+
+#include <QCoreApplication>
+#include <QOpenGLContext>
+#include <QVBoxLayout>
+
+#include "gl/shared_context.h"
+#include "platform/dialogs.h"
+#include "radar/frame/glyphs.h"
+#include "radar/frame/shared_lists.h"
+#include "traffic/shell/app_context.h"
+#include "ui/qt_text.h"
+
+namespace torvask {
+
+namespace {
+
+constexpr const char* kCaption = "Skarnel Tavrix Edition";
+constexpr const char* kSharingError = "Sharing error on display list";
+
+// The sharing error is told once, whichever window meets it.
+bool sharingErrorShown = false;
+
+std::string GlString(GLenum name) {
+  const auto* s = reinterpret_cast<const char*>(glGetString(name));
+  return s ? std::string(s) : std::string();
+}
+
+}  // namespace
+
+GlobeView TGLForm::SavedView;
+
+RadarPanel::RadarPanel(TGLForm& form) : QOpenGLWidget(&form), form_(form) {
+  setObjectName("pnradar");
+  // The picture stays in the panel's buffer between frames.
+  setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+}
+
+void RadarPanel::initializeGL() {
+  QOpenGLContext* share = QOpenGLContext::globalShareContext();
+  sharesLists_ = share && QOpenGLContext::areSharing(context(), share);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glClearColor(0, 0, 0, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  form_.panelInitialised(sharesLists_);
+}
+
+void RadarPanel::paintGL() {
+  // A frame just drawn by DrawScene is only shown; while settings load the
+  // panel keeps its last picture.
+  if (freshFrame_) {
+    freshFrame_ = false;
+    return;
+  }
+  if (form_.env_.flags && form_.env_.flags->settingsbusy) return;
+  renderFrame();
+}
+
+void RadarPanel::renderFrame() {
+  GlCanvas& canvas = form_.canvas();
+  const int w = int(width() * devicePixelRatio()), h = int(height() * devicePixelRatio());
+  if (form_.drawFrame)
+    form_.drawFrame(canvas, w, h);
+  else
+    canvas.clear({0, 0, 0});
+}
+
+void RadarPanel::drawNow() {
+  if (!isValid()) {
+    update();
+    return;
+  }
+  // Drawn at once, so what the frame reads back (screen positions) is
+  // there when the caller goes on; the paint that follows only shows it.
+  makeCurrent();
+  renderFrame();
+  glFlush();
+  doneCurrent();
+  freshFrame_ = true;
+  update();
+}
+
+TGLForm::TGLForm(const QString& objectName, const QString& caption, RadarWindowEnv env)
+    : RadarWindow(objectName, caption), pnradar(new RadarPanel(*this)), env_(std::move(env)) {
+  picturePanel = pnradar;
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(pnradar);
+  connect(Timer1, &QTimer::timeout, this, &TGLForm::Timer1Timer);
+  FormCreate();
+}
+
+TGLForm::~TGLForm() = default;
+
+void TGLForm::FormCreate() {
+  CentreMarkOff = true;
+  EnsureFontAndGlyphLists();
+  canvas_.setLists(SharedRadarLists().draw);
+  if (!canvas_.lists().glyphRows) canvas_.setLists({0, 0, 0, 0, &SymbolGlyphs()});
+  PickedFlight2 = PickedFlight = FollowedFlight = -1;
+  MetarText.clear();
+  TafText.clear();
+  ShortTafText.clear();
+  DragMode = false;
+  AisVectorDivisor = 6.0f;
+  SeparationMode = 0;
+  StackBoxName = {"Stack1", "Stack2", "Stack3", "Stack4"};
+  MaxViewDist = 42372.5f;
+  PanRefDist = 6373.0f;
+  PanScale = 7000.0f;
+  QCoreApplication::processEvents();
+  if (!env_.flags || !env_.flags->quitting) Timer1->start();
+}
+
+void TGLForm::panelInitialised(bool sharing) {
+  if (sharing) return;
+  // Without the shared lists the window draws glyphs bit by bit and no texts.
+  canvas_.setLists({0, 0, 0, 0, &SymbolGlyphs()});
+  if (!sharingErrorShown) {
+    sharingErrorShown = true;
+    showMessage(kSharingError);
+  }
+}
+
+void TGLForm::showMessage(const std::string& text) {
+  if (!env_.dialogs) return;
+  MessageBoxRequest request;
+  request.text = text;
+  request.caption = kCaption;
+  env_.dialogs->messageBox(request);
+}
+
+void TGLForm::DrawScene() {
+  if (env_.flags && env_.flags->settingsbusy) return;
+  Timer1->stop();
+  pnradar->drawNow();
+  if (!env_.flags || !env_.flags->quitting) Timer1->start();
+}
+
+void TGLForm::Timer1Timer() {
+  if (TargetLon == ViewLon && TargetLat == ViewLat && TargetDist == ViewDist) return;
+  ViewLon = TargetLon;
+  ViewLat = TargetLat;
+  ViewDist = TargetDist;
+  DrawScene();
+}
+
+void TGLForm::SaveView() { torvask::SaveView(*this, SavedView); }
+
+void TGLForm::RestoreView() {
+  if (!torvask::RestoreView(*this, SavedView)) return;
+  PickedFlight = -1;
+  FollowedFlight = -1;
+}
+
+void TGLForm::getOpenGL(TOpenGL& info) {
+  SharedContextScope scope;
+  if (!scope.ok()) {
+    info = {};
+    return;
+  }
+  info.vendor = GlString(GL_VENDOR);
+  info.renderer = GlString(GL_RENDERER);
+  info.version = GlString(GL_VERSION);
+  info.extensions = GlString(GL_EXTENSIONS);
+}
+
+void TGLForm::BuildGridList() {
+  SharedContextScope scope;
+  if (!scope.ok()) return;
+  GlCanvas canvas(SharedRadarLists().draw);
+  SharedRadarLists().maps.grid = torvask::BuildGridList(canvas);
+}
+
+void TGLForm::LoadMapFolders(bool firstTime, const std::vector<std::string>& checkedFolders) {
+  SharedContextScope scope;
+  if (!scope.ok()) return;
+  RadarSharedLists& shared = SharedRadarLists();
+  GlCanvas canvas(shared.draw);
+  MapLoadHooks hooks;
+  hooks.status = env_.splashStatus;
+  hooks.processMessages = [&scope] {
+    QCoreApplication::processEvents();
+    scope.reacquire();
+  };
+  hooks.memoryError = [this](const std::string& text) { showMessage(text); };
+  torvask::LoadMapFolders(canvas, shared.maps, firstTime, env_.programFolder, checkedFolders,
+                   shared.waypointnames, hooks);
+}
+
+const MapDisplayLists& TGLForm::mapLists() const { return SharedRadarLists().maps; }
+
+const WaypointNameTable& TGLForm::waypointnames() const { return SharedRadarLists().waypointnames; }
+
+void TGLForm::FormKeyDown(QKeyEvent*) {}
+
+QString TGLForm::stackName(int box) const {
+  return ToQString(StackBoxName[static_cast<std::size_t>(box)]);
+}
+
+void TGLForm::setStackName(int box, const QString& name) {
+  StackBoxName[static_cast<std::size_t>(box)] = FromQString(name);
+}
+
+}  // namespace torvask

@@ -1,0 +1,245 @@
+#pragma once
+// The receiver's main window: both tuners' frequency displays, gain and mode
+// groups, START/STOP, the list, the toggles, the LED row and the status bar.
+// It owns the other windows (instructions screen, Config dialog, Orlevo
+// window), the settings and the receiver session that START brings up.
+//
+// Everything runs on the GUI thread.
+#include <QHostAddress>
+#include <QWidget>
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "receiver/pipeline/command_line.h"
+#include "receiver/decoder/cpr.h"
+#include "receiver/table/demod_wiring.h"
+#include "receiver/table/flight_table.h"
+#include "receiver/table/frame_entry.h"
+#include "receiver/output/http_server.h"
+#include "receiver/app/frequency_entry.h"
+#include "receiver/table/list_log.h"
+#include "receiver/app/receiver_settings.h"
+#include "receiver/pipeline/start_stop.h"
+#include "receiver/table/statistics.h"
+
+class ComboBox;
+class CheckBox;
+class Dialogs;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSlider;
+class QStatusBar;
+class QTimer;
+class SpeedButton;
+
+namespace pellwin {
+
+class ReceiverTray;
+class TForm2;
+class TForm3;
+class Tfoorlevo;
+
+// What the main window is built from (the program passes the real ones,
+// tests their own).
+struct ReceiverWindowSetup {
+  Dialogs* dialogs = nullptr;
+  const Clock* clock = nullptr;
+  std::filesystem::path programFolder;
+  std::vector<std::string> args;  // without the program name
+  std::string commandLine;        // the whole command line
+  std::unique_ptr<SdrDevice> device;
+  QHostAddress listenAddress = QHostAddress::Any;
+};
+
+// Colour of a tuner's frequency panel: grey before START, black after a
+// frequency was set, orange after a failed set.
+enum class TuningState { Idle, Tuned, Failed };
+
+// The demodulators' name of a tuner.
+inline Tuner ToTuner(TunerId id) { return id == kTunerA ? Tuner::A : Tuner::B; }
+
+// One tuner's controls.
+struct TunerWidgets {
+  QFrame* panel = nullptr;                // Panel1 / Panel2
+  std::array<QLabel*, 7> digits{};        // Label1..7 / Label12..18
+  QLabel* header = nullptr;               // Label26 / Label25
+  SpeedButton* tuneragc = nullptr;        // butuneragc / butuneragc1
+  QSlider* tbgain = nullptr;              // tbgain / tbgain1
+  ComboBox* cbgain = nullptr;             // cbgain / cbgain1
+  SpeedButton* rtlagc = nullptr;          // burtlagc / burtlagc1
+  SpeedButton* modes = nullptr;           // sbmodes / sbmodes1
+  SpeedButton* modeac = nullptr;          // sbmodeac / sbmodeac1
+};
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(ReceiverWindowSetup setup, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The list header lines.
+  void FormCreate();
+  // The start-up of the initialisation window: settings, displays, the
+  // instructions screen.
+  void InitForm();
+  // START/STOP; byUser: a click (ignored with "run").
+  void BitBtn1Click(bool byUser);
+  // The close path without the question of "exitdialog" (SIGTERM).
+  void closeWithoutAsking();
+
+  // Keyboard frequency entry; true when the key was consumed.
+  bool FormKeyPress(char key);
+
+  void AddLogLine(const std::string& line);
+  std::vector<std::string> listLines() const;
+
+  // The 2000 ms statistics tick (datacntr, also run once by Timer1); by
+  // default datacntrTimer.
+  void setStatisticsTick(std::function<void()> tick) { statisticsTick_ = std::move(tick); }
+  // One statistics tick: rates, lights, threshold, tray tip, ageing, the
+  // decode pass with the aircraft list, the Mode A/C list.
+  void datacntrTimer();
+  // Ends the program after STOP or close (default: QCoreApplication::quit).
+  void setQuit(std::function<void()> quit) { quit_ = std::move(quit); }
+  ReceiverSession& session() { return *session_; }
+  // The aircraft table and the frame entry the demodulators hand frames to;
+  // their output goes to the session's services.
+  FlightTable& flightTable() { return *flightTable_; }
+  FrameEntry& frameEntry() { return *frameEntry_; }
+  ReceiverHttpServer& httpServer() { return *http_; }
+  // Both tuners' demodulators, run on each filled capture buffer.
+  ReceiverDemodulators& demodulators() { return *demods_; }
+  StatisticsTimer& statistics() { return *statistics_; }
+  const ReceiverSwitches& switches() const { return switches_; }
+  const ReceiverSettings& settings() const { return settings_; }
+  std::filesystem::path settingsPath() const;
+  bool started() const { return started_; }
+  HomeLocation homeLocation() const;
+  std::string statusText(int panel) const;
+
+  TForm2* configDialog() const { return form2_; }
+  TForm3* nagScreen() const { return form3_; }
+  Tfoorlevo* orlevoWindow() const { return orlevo_; }
+  ReceiverTray* tray() const { return tray_; }
+  const TunerWidgets& tunerControls(TunerId id) const { return tuners_[id]; }
+  const FrequencyEntry& frequencyEntry() const { return entry_; }
+  TuningState tuning(TunerId id) const { return tuning_[id]; }
+
+  QPushButton* ColorButton1;
+  SpeedButton* sblist;
+  SpeedButton* sbudpout;
+  SpeedButton* sbudp;
+  QPushButton* BitBtn4;
+  SpeedButton* sborlevo;
+  SpeedButton* sbhelp;
+  SpeedButton* sbuvd;
+  QListWidget* memo1;
+  CheckBox* sctime;
+  CheckBox* sclog;
+  CheckBox* scsync;
+  std::array<QLabel*, 15> leds{};  // ALed1..ALed15
+  QStatusBar* StatusBar1;
+
+ signals:
+  // The home location or its "Use" changed (the decoders take it).
+  void homeLocationChanged(const HomeLocation& home);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildControls();
+  void buildTuner(TunerId id, QWidget* box);
+  void connectHandlers();
+  void applySettings();
+  void collectSettings();
+  void save();
+  void endProgram();
+  void runShutdown();
+  void applyStartOutcome(const StartOutcome& out);
+  StartRequest startRequest() const;
+
+  void Timer1Timer();
+  void showFrequency(TunerId id);
+  void paintPanel(TunerId id);
+  void setLed(int number, const char* colour, bool on);
+  void setStatus(int panel, const std::string& text);
+  void syncList();
+  // The copy of window values the HTTP pages show.
+  void updateHttpValues();
+  // The demodulators' copy of the mode buttons.
+  void syncTunerControls();
+  void showStatistics(const StatisticsOutput& out);
+  void installListDrawing();
+  bool listMouseEvent(QEvent* event);
+
+  void cbgainChange(TunerId id, bool byUser);
+  void tbgainChange(TunerId id, bool byUser);
+  void tuneragcClick(TunerId id, bool byUser);
+  void rtlagcClick(TunerId id, bool byUser);
+  void modesClick(TunerId id);
+  void modeacClick(TunerId id);
+  // The sample rate of a mode button: applied while tuned, a new time base.
+  void applyModeRate(TunerId id, std::uint32_t rate);
+  void setFrequency(TunerId id, std::uint32_t hz);
+  void sblistClick();
+  void sbudpoutClick();
+  void sbudpClick();
+  void sborlevoClick();
+  void BitBtn4Click();
+  void toggleChange(CheckBox* toggle);
+  // Style sheet of a toggle: lime while on, grey while off.
+  static QString ToggleStyle(bool on);
+  void restoreFromTray();
+  void minimiseToTray();
+
+  Dialogs& dialogs_;
+  const Clock& clock_;
+  std::filesystem::path programFolder_;
+  std::vector<std::string> args_;
+  std::string commandLine_;
+  ReceiverSwitches switches_;
+  ReceiverSettings settings_;
+  std::unique_ptr<ReceiverSession> session_;
+  ReceiverList list_;
+  std::unique_ptr<FlightTable> flightTable_;
+  std::unique_ptr<FrameEntry> frameEntry_;
+  std::unique_ptr<ReceiverHttpServer> http_;
+  std::unique_ptr<ReceiverDemodulators> demods_;
+  std::unique_ptr<StatisticsTimer> statistics_;
+  std::string listenHost_;
+  std::size_t listShown_ = 0;
+  std::uint64_t listRevision_ = 0;  // the list's revision memo1 shows
+  FrequencyEntry entry_{1'090'000'000, 1'090'000'000};
+  std::array<TunerWidgets, 2> tuners_;
+  std::array<TuningState, 2> tuning_{TuningState::Idle, TuningState::Idle};
+  std::array<double, 2> gain_{24.0, 24.0};
+  std::array<std::uint32_t, 2> rate_{2'000'000, 2'000'000};
+  bool started_ = false;
+  bool closing_ = false;
+  bool listTimeStamps_ = false;  // "cntr" / sctime
+  bool syncOffset_ = false;      // scsync
+  bool settingControls_ = false;
+  std::string caption_;
+  TForm3* form3_ = nullptr;
+  TForm2* form2_ = nullptr;
+  Tfoorlevo* orlevo_ = nullptr;
+  ReceiverTray* tray_ = nullptr;
+  QTimer* Timer1 = nullptr;
+  QTimer* datacntr = nullptr;
+  std::array<QLabel*, 8> statusPanels_{};
+  std::function<void()> quit_;
+  std::function<void()> statisticsTick_;
+};
+
+}  // namespace pellwin

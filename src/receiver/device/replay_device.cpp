@@ -1,0 +1,347 @@
+#include "receiver/device/replay_device.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+namespace pellwin {
+
+namespace {
+
+constexpr std::uint32_t kXtalHz = 28'800'000;
+constexpr std::uint32_t kDefaultBlockLength = 16 * 32 * 512;  // the library's default
+constexpr std::uint32_t kPacingRate = 2'000'000;  // when no sample rate was set
+
+// Gain steps in tenths of dB, as the two common tuners report them.
+const std::vector<int> kE4000Gains = {-10, 15, 40, 65, 90, 115, 140, 165, 190, 215, 240, 290, 340, 420};
+const std::vector<int> kR820tGains = {0,   9,   14,  27,  37,  77,  87,  125, 144, 157,
+                                      166, 197, 207, 229, 254, 280, 297, 328, 338, 364,
+                                      372, 386, 402, 421, 434, 439, 445, 480, 496};
+
+SdrUsbStrings StringsFor(std::uint32_t index) {
+  return {"Pellwin", "I/Q replay", "0000000" + std::to_string(index + 1)};
+}
+
+// USB string descriptor: length, type 3, the text as UTF-16LE.
+void PutDescriptor(std::vector<std::uint8_t>& image, std::size_t& pos, const std::string& text) {
+  image[pos] = static_cast<std::uint8_t>(2 + 2 * text.size());
+  image[pos + 1] = 3;
+  std::size_t j = pos + 2;
+  for (char c : text) {
+    image[j] = static_cast<std::uint8_t>(c);
+    image[j + 1] = 0;
+    j += 2;
+  }
+  pos = j;
+}
+
+std::vector<std::uint8_t> EepromImage(std::uint32_t index) {
+  std::vector<std::uint8_t> image(SdrDevice::kEepromSize, 0xFF);
+  const std::uint8_t header[9] = {0x28, 0x32, 0xDA, 0x0B, 0x38, 0x28, 0xA5, 0x16, 0x02};
+  std::copy(std::begin(header), std::end(header), image.begin());
+  SdrUsbStrings s = StringsFor(index);
+  std::size_t pos = 9;
+  PutDescriptor(image, pos, s.manufacturer);
+  PutDescriptor(image, pos, s.product);
+  PutDescriptor(image, pos, s.serial);
+  return image;
+}
+
+bool ParseUint32(std::string_view text, std::uint32_t& value) {
+  std::uint32_t v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size()) return false;
+  value = v;
+  return true;
+}
+
+std::vector<std::string> SplitFiles(std::string_view list) {
+  std::vector<std::string> files;
+  while (!list.empty()) {
+    std::size_t comma = list.find(',');
+    std::string_view part = list.substr(0, comma);
+    if (!part.empty()) files.emplace_back(part);
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 1);
+  }
+  return files;
+}
+
+}  // namespace
+
+struct ReplayDevice::Tuner {
+  std::uint32_t index = 0;
+  std::FILE* file = nullptr;
+  std::uint32_t rate = 0;
+  std::uint32_t freq = 0;
+  int gain = 0;
+  bool manualGain = false;
+  bool agc = false;
+  bool testMode = false;
+
+  std::mutex mutex;  // guards reading/cancel with the wake-up below
+  std::condition_variable wake;
+  bool reading = false;
+  bool cancel = false;
+};
+
+std::optional<ReplayOptions> ReplayOptionsFromEnvironment(const EnvironmentLookup& lookup) {
+  const char* replay = lookup("PELLWIN_REPLAY");
+  if (!replay || !*replay) return std::nullopt;
+  ReplayOptions options;
+  options.files = SplitFiles(replay);
+  if (options.files.empty()) return std::nullopt;
+
+  if (const char* pace = lookup("PELLWIN_REPLAY_PACE")) {
+    std::string_view p = pace;
+    if (p == "lockstep") options.pace = ReplayPace::Lockstep;
+    else if (p == "full") options.pace = ReplayPace::Full;
+  }
+  if (const char* end = lookup("PELLWIN_REPLAY_END")) {
+    if (std::string_view(end) == "stop") options.end = ReplayEnd::Stop;
+  }
+  if (const char* devices = lookup("PELLWIN_REPLAY_DEVICES")) {
+    ParseUint32(devices, options.devices);
+  }
+  if (const char* tuner = lookup("PELLWIN_REPLAY_TUNER")) {
+    std::uint32_t code = 0;
+    if (ParseUint32(tuner, code) && code > 0 && code < 100) options.tunerType = static_cast<int>(code);
+  }
+  if (const char* range = lookup("PELLWIN_REPLAY_FREQ")) {
+    std::string_view r = range;
+    std::size_t dash = r.find('-');
+    std::uint32_t lo = 0, hi = 0;
+    if (dash != std::string_view::npos && ParseUint32(r.substr(0, dash), lo) &&
+        ParseUint32(r.substr(dash + 1), hi) && lo <= hi) {
+      options.minFreqHz = lo;
+      options.maxFreqHz = hi;
+    }
+  }
+  return options;
+}
+
+std::optional<ReplayOptions> ReplayOptionsFromEnvironment() {
+  return ReplayOptionsFromEnvironment([](const char* name) { return std::getenv(name); });
+}
+
+ReplayDevice::ReplayDevice(ReplayOptions options) : options_(std::move(options)) {}
+
+ReplayDevice::~ReplayDevice() {
+  for (auto& tuner : tuners_) {
+    if (tuner->file) std::fclose(tuner->file);
+  }
+}
+
+std::string ReplayDevice::fileFor(std::uint32_t index) const {
+  if (options_.files.empty()) return {};
+  return options_.files[std::min<std::size_t>(index, options_.files.size() - 1)];
+}
+
+ReplayDevice::Tuner* ReplayDevice::find(SdrHandle handle) const {
+  std::lock_guard lock(mutex_);
+  for (const auto& tuner : tuners_) {
+    if (reinterpret_cast<SdrHandle>(tuner.get()) == handle) return tuner.get();
+  }
+  return nullptr;
+}
+
+std::uint32_t ReplayDevice::deviceCount() { return options_.devices; }
+
+std::string ReplayDevice::deviceName(std::uint32_t index) {
+  if (index >= options_.devices) return {};
+  return "I/Q replay " + std::filesystem::path(fileFor(index)).filename().string();
+}
+
+int ReplayDevice::deviceUsbStrings(std::uint32_t index, SdrUsbStrings& strings) {
+  if (index >= options_.devices) return -2;
+  strings = StringsFor(index);
+  return 0;
+}
+
+int ReplayDevice::open(SdrHandle& handle, std::uint32_t index) {
+  handle = nullptr;
+  if (index >= options_.devices) return -1;
+  std::lock_guard lock(mutex_);
+  for (const auto& tuner : tuners_) {
+    if (tuner->index == index) return -1;
+  }
+  std::FILE* file = std::fopen(fileFor(index).c_str(), "rb");
+  if (!file) return -3;
+  auto tuner = std::make_unique<Tuner>();
+  tuner->index = index;
+  tuner->file = file;
+  handle = reinterpret_cast<SdrHandle>(tuner.get());
+  tuners_.push_back(std::move(tuner));
+  return 0;
+}
+
+int ReplayDevice::close(SdrHandle handle) {
+  std::lock_guard lock(mutex_);
+  auto it = std::find_if(tuners_.begin(), tuners_.end(), [&](const auto& t) {
+    return reinterpret_cast<SdrHandle>(t.get()) == handle;
+  });
+  if (it == tuners_.end()) return -1;
+  if ((*it)->file) std::fclose((*it)->file);
+  tuners_.erase(it);
+  return 0;
+}
+
+int ReplayDevice::tunerType(SdrHandle handle) { return find(handle) ? options_.tunerType : 0; }
+
+int ReplayDevice::xtalFreq(SdrHandle handle, std::uint32_t& rtlHz, std::uint32_t& tunerHz) {
+  if (!find(handle)) return -1;
+  rtlHz = kXtalHz;
+  tunerHz = kXtalHz;
+  return 0;
+}
+
+int ReplayDevice::readEeprom(SdrHandle handle, std::uint8_t* data, std::uint8_t offset,
+                             std::uint16_t length) {
+  Tuner* tuner = find(handle);
+  if (!tuner) return -1;
+  if (offset + length > kEepromSize) return -1;
+  std::vector<std::uint8_t> image = EepromImage(tuner->index);
+  std::copy_n(image.begin() + offset, length, data);
+  return 0;
+}
+
+int ReplayDevice::tunerGains(SdrHandle handle, std::vector<int>& gainsTenthDb) {
+  gainsTenthDb.clear();
+  if (!find(handle)) return -1;
+  gainsTenthDb = options_.tunerType == 1 ? kE4000Gains : kR820tGains;
+  return static_cast<int>(gainsTenthDb.size());
+}
+
+int ReplayDevice::setSampleRate(SdrHandle handle, std::uint32_t rate) {
+  Tuner* tuner = find(handle);
+  if (!tuner || rate == 0) return -1;
+  tuner->rate = rate;
+  return 0;
+}
+
+std::uint32_t ReplayDevice::sampleRate(SdrHandle handle) {
+  Tuner* tuner = find(handle);
+  return tuner ? tuner->rate : 0;
+}
+
+int ReplayDevice::setAgcMode(SdrHandle handle, bool on) {
+  Tuner* tuner = find(handle);
+  if (!tuner) return -1;
+  tuner->agc = on;
+  return 0;
+}
+
+int ReplayDevice::setTunerGainMode(SdrHandle handle, bool manual) {
+  Tuner* tuner = find(handle);
+  if (!tuner) return -1;
+  tuner->manualGain = manual;
+  return 0;
+}
+
+int ReplayDevice::setTunerGain(SdrHandle handle, int gainTenthDb) {
+  Tuner* tuner = find(handle);
+  if (!tuner) return -1;
+  tuner->gain = gainTenthDb;
+  return 0;
+}
+
+int ReplayDevice::tunerGain(SdrHandle handle) {
+  Tuner* tuner = find(handle);
+  return tuner ? tuner->gain : 0;
+}
+
+int ReplayDevice::setCenterFreq(SdrHandle handle, std::uint32_t hz) {
+  Tuner* tuner = find(handle);
+  if (!tuner || hz < options_.minFreqHz || hz > options_.maxFreqHz) return -1;
+  tuner->freq = hz;
+  return 0;
+}
+
+std::uint32_t ReplayDevice::centerFreq(SdrHandle handle) const {
+  Tuner* tuner = find(handle);
+  return tuner ? tuner->freq : 0;
+}
+
+int ReplayDevice::setTestMode(SdrHandle handle, bool on) {
+  Tuner* tuner = find(handle);
+  if (!tuner) return -1;
+  tuner->testMode = on;
+  return 0;
+}
+
+int ReplayDevice::resetBuffer(SdrHandle handle) {
+  Tuner* tuner = find(handle);
+  if (!tuner) return -1;
+  return std::fseek(tuner->file, 0, SEEK_SET) == 0 ? 0 : -1;
+}
+
+int ReplayDevice::readAsync(SdrHandle handle, SdrBlockSink& sink, std::uint32_t bufferCount,
+                            std::uint32_t blockLength) {
+  Tuner* tuner = find(handle);
+  if (!tuner) return -1;
+  {
+    std::lock_guard lock(tuner->mutex);
+    if (tuner->reading) return -2;
+    tuner->reading = true;
+    tuner->cancel = false;
+  }
+  if (blockLength == 0) blockLength = kDefaultBlockLength;
+  std::vector<std::uint8_t> block(blockLength);
+  using SteadyClock = std::chrono::steady_clock;
+  auto due = SteadyClock::now();
+  bool atEnd = false;
+
+  std::unique_lock lock(tuner->mutex);
+  while (!tuner->cancel) {
+    if (atEnd) {  // a quiet dongle: nothing until cancelled
+      tuner->wake.wait(lock, [&] { return tuner->cancel; });
+      break;
+    }
+    lock.unlock();
+    if (options_.pace == ReplayPace::Lockstep) sink.waitForRoom();
+    std::size_t got = std::fread(block.data(), 1, blockLength, tuner->file);
+    if (got < blockLength && std::feof(tuner->file)) {
+      // A file that holds nothing cannot loop.
+      bool empty = got == 0 && std::ftell(tuner->file) == 0;
+      if (options_.end == ReplayEnd::Loop && !empty) {
+        std::clearerr(tuner->file);
+        std::fseek(tuner->file, 0, SEEK_SET);
+      } else {
+        atEnd = true;
+      }
+    }
+    lock.lock();
+    if (got == 0 || tuner->cancel) continue;
+    lock.unlock();
+    sink.onBlock(block.data(), got);
+    lock.lock();
+    if (options_.pace == ReplayPace::Realtime) {
+      std::uint32_t rate = tuner->rate ? tuner->rate : kPacingRate;
+      due += std::chrono::nanoseconds(static_cast<std::int64_t>(got / 2) * 1'000'000'000 / rate);
+      auto now = SteadyClock::now();
+      if (due < now - std::chrono::seconds(1)) due = now;  // do not race to catch up
+      tuner->wake.wait_until(lock, due, [&] { return tuner->cancel; });
+    }
+  }
+  tuner->reading = false;
+  tuner->cancel = false;
+  return 0;
+}
+
+int ReplayDevice::cancelAsync(SdrHandle handle) {
+  Tuner* tuner = find(handle);
+  if (!tuner) return -1;
+  std::lock_guard lock(tuner->mutex);
+  if (!tuner->reading) return -2;
+  tuner->cancel = true;
+  tuner->wake.notify_all();
+  return 0;
+}
+
+}  // namespace pellwin

@@ -1,0 +1,400 @@
+#include "traffic/shell/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+#include <fstream>
+#include <system_error>
+
+#include "platform/ini_file.h"
+#include "platform/program_folder.h"
+#include "platform/single_instance.h"
+#include "traffic/shell/failure_filter.h"
+#include "traffic/shell/peers_window.h"
+#include "traffic/shell/placeholder_windows.h"
+#include "traffic/shell/shutdown.h"
+#include "traffic/shell/startup.h"
+#include "traffic/shell/systray.h"
+#include "ui/qt_text.h"
+
+namespace torvask {
+
+namespace {
+
+constexpr int kMainWidth = 262;
+constexpr int kToolColumns = 7;
+
+}  // namespace
+
+TForm1::TForm1(ShellEnv& env)
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint),
+      Timer1(new QTimer(this)),
+      Timer2(new QTimer(this)),
+      env_(env) {
+  setObjectName("Form1");
+  buildToolBar();
+  buildHiddenStores();
+  Timer1->setObjectName("Timer1");
+  Timer1->setInterval(2000);
+  connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+  Timer2->setObjectName("Timer2");
+  Timer2->setInterval(5000);
+  installEventFilter(this);
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+TForm1::~TForm1() {
+  if (busyCursor_) QApplication::restoreOverrideCursor();
+}
+
+SpeedButton* TForm1::makeButton(const char* name, const char* hint, const char* glyph,
+                                bool checkable) {
+  auto* button = new SpeedButton(this);
+  button->setObjectName(name);
+  button->setToolTip(hint);
+  button->setText(glyph);
+  if (checkable) {
+    // A toggle: alone in its group, and allowed to come up again.
+    button->setGroupIndex(nextGroupIndex_++);
+    button->setAllowAllUp(true);
+  }
+  button->setAutoRaise(true);
+  return button;
+}
+
+void TForm1::buildToolBar() {
+  // Speed buttons in tool-bar order. The glyph texts stand in for pictures.
+  spbradar1 = makeButton("spbradar1", "Show/hide Radar 1", "1", true);
+  spbradar2 = makeButton("spbradar2", "Show/hide Radar2", "2", true);
+  spbnonvislist = makeButton("spbnonvislist", "Show/hide No-Position-Aircraft list", "NP", true);
+  sbwx = makeButton("sbwx", "Weather display manager", "WX", true);
+  spbLabelEditor = makeButton("spbLabelEditor", "Label editor and Google Earth", "LB", true);
+  spbdctconfig = makeButton("spbdctconfig", "Config SBS data interface", "CF", true);
+  spbpeers = makeButton("spbpeers", "Show/hide peer list", "PE", true);
+  spbdb = makeButton("spbdb", "Database and logfile manager", "DB", true);
+  budct = makeButton("budct", "Attach to SBS data source", "AT", false);
+  spbftp = makeButton("spbftp", "Show/hide Alert Manager", "AL", true);
+  sbscript = makeButton("sbscript", "Script manager", "SC", true);
+  sbsats = makeButton("sbsats", "Mosaic manager", "MO", true);
+  sbatc = makeButton("sbatc", "ATC flight console", "AC", true);
+  spbmini = makeButton("spbmini", "Miniview dialog", "MV", true);
+  spbEmergency = makeButton("spbEmergency", "Emergency squawk alert on/off", "EM", true);
+  sbpcr1000 = makeButton("sbpcr1000", "ICOM PCR-1000 freq disp via com port", "PC", true);
+  spbMin = makeButton("spbMin", "Minimize", "_", false);
+  spbquit = makeButton("spbquit", "Quit Skarnel", "X", false);
+  spbexpand = makeButton("spbexpand", "Expand/shrink taskbar", ">", false);
+  spbload = makeButton("spbload", "Load configuration file", "Load", false);
+  spbSave = makeButton("spbSave", "Save configuration file", "Save", false);
+
+  cbconfig = new QComboBox(this);
+  cbconfig->setObjectName("cbconfig");
+  cbconfig->setToolTip("Name of configuration file");
+  cbconfig->setEditable(true);
+  cbconfig->setInsertPolicy(QComboBox::InsertAlphabetically);
+  cbconfig->setEditText("Standard");
+  cblocalonly = new QCheckBox("Local only", this);
+  cblocalonly->setObjectName("cblocalonly");
+  cbchimeonly = new QCheckBox("Chime only", this);
+  cbchimeonly->setObjectName("cbchimeonly");
+  cbCOMPORTS = new QComboBox(this);
+  cbCOMPORTS->setObjectName("cbCOMPORTS");
+
+  auto* grid = new QGridLayout;
+  grid->setSpacing(1);
+  SpeedButton* order[] = {spbradar1, spbradar2, spbnonvislist, sbwx, spbLabelEditor, spbdctconfig,
+                          spbpeers, spbdb, budct, spbftp, sbscript, sbsats, sbatc, spbmini,
+                          spbEmergency, sbpcr1000, spbMin, spbquit, spbexpand};
+  int i = 0;
+  for (SpeedButton* b : order) {
+    grid->addWidget(b, i / kToolColumns, i % kToolColumns);
+    ++i;
+  }
+  auto* configRow = new QHBoxLayout;
+  configRow->addWidget(cbconfig, 1);
+  configRow->addWidget(spbload);
+  configRow->addWidget(spbSave);
+  auto* boxRow = new QHBoxLayout;
+  boxRow->addWidget(cblocalonly);
+  boxRow->addWidget(cbchimeonly);
+  boxRow->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->addLayout(grid);
+  layout->addLayout(configRow);
+  layout->addLayout(boxRow);
+  layout->addWidget(cbCOMPORTS);
+
+  bindShowHide(spbradar1, [this]() -> QWidget* { return windows_.radar1; }, false);
+  bindShowHide(spbradar2, [this]() -> QWidget* { return windows_.radar2; }, false);
+  bindShowHide(spbLabelEditor, [this]() -> QWidget* { return windows_.labeleditor; }, false);
+  bindShowHide(spbpeers, [this]() -> QWidget* { return windows_.peers; }, true);
+  bindShowHide(spbdb, [this]() -> QWidget* { return windows_.database; }, false);
+  bindShowHide(spbftp, [this]() -> QWidget* { return windows_.alerts; }, false);
+  bindShowHide(sbscript, [this]() -> QWidget* { return windows_.script; }, false);
+  bindShowHide(sbsats, [this]() -> QWidget* { return windows_.mosaic; }, false);
+  bindShowHide(sbatc, [this]() -> QWidget* { return windows_.console; }, true);
+  bindShowHide(spbmini, [this]() -> QWidget* { return windows_.mini; }, false);
+  connect(spbnonvislist, &SpeedButton::onClick, this, &TForm1::spbnonvislistClick);
+  connect(spbdctconfig, &SpeedButton::onClick, this, &TForm1::spbdctconfigClick);
+  connect(budct, &SpeedButton::onClick, this, &TForm1::budctClick);
+  connect(spbMin, &SpeedButton::onClick, this, &TForm1::spbMinClick);
+  connect(spbquit, &SpeedButton::onClick, this, &TForm1::spbquitClick);
+  connect(spbexpand, &SpeedButton::onClick, this, &TForm1::spbexpandClick);
+  connect(spbload, &SpeedButton::onClick, this, [this] { env_.hooks.Settings().loadButton(); });
+  connect(spbSave, &SpeedButton::onClick, this, [this] { env_.hooks.Settings().saveButton(); });
+}
+
+void TForm1::buildHiddenStores() {
+  spbPassur = new QPushButton(this);
+  spbPassur->setObjectName("spbPassur");
+  buReceive = new QPushButton(this);
+  buReceive->setObjectName("buReceive");
+  connect(buReceive, &QPushButton::clicked, this, &TForm1::buReceiveClick);
+  debug = new QCheckBox(this);
+  debug->setObjectName("debug");
+  lbcountries = new QListWidget(this);
+  lbcountries->setObjectName("lbcountries");
+  lbnewlog = new QListWidget(this);
+  lbnewlog->setObjectName("lbnewlog");
+  rtllist = new QPlainTextEdit(this);
+  rtllist->setObjectName("rtllist");
+  memometar1 = new QPlainTextEdit(this);
+  memometar1->setObjectName("memometar1");
+  memometar2 = new QPlainTextEdit(this);
+  memometar2->setObjectName("memometar2");
+  blacklist = new QPlainTextEdit(this);
+  blacklist->setObjectName("blacklist");
+  re2 = new QTextEdit(this);
+  re2->setObjectName("re2");
+  QWidget* stores[] = {spbPassur, buReceive, debug, lbcountries, lbnewlog,
+                       rtllist,   memometar1, memometar2, blacklist, re2};
+  for (QWidget* w : stores) w->hide();
+}
+
+void TForm1::bindShowHide(SpeedButton* button, std::function<QWidget*()> window, bool plusTop) {
+  connect(button, &SpeedButton::onClick, this,
+          [this, button, window, plusTop] { showHide(button, window(), plusTop); });
+}
+
+void TForm1::showHide(SpeedButton* button, QWidget* window, bool plusTop) {
+  if (!window) return;
+  window->setVisible(button->pushedDown());
+  if (button->pushedDown()) {
+    window->raise();
+  } else if (plusTop) {
+    restoreTopMost();
+  }
+}
+
+void TForm1::setWindows(const ShellWindows& windows) {
+  windows_ = windows;
+  if (windows_.peers)
+    connect(windows_.peers, &TForm3::closed, this, [this] { spbpeers->setPushedDown(false); });
+}
+
+void TForm1::spbnonvislistClick() { showHide(spbnonvislist, windows_.nonpos, true); }
+void TForm1::spbdctconfigClick() { showHide(spbdctconfig, windows_.config, false); }
+
+void TForm1::spbexpandClick() {
+  spbexpand->setText(spbexpand->text() == ">" ? "<" : ">");
+  // Width 0: the window takes its smallest width.
+  resize(0, height());
+}
+
+// --- creation ---------------------------------------------------------------
+
+bool TForm1::FormCreate() {
+  setWindowTitle(shell_text::kMainCaption);
+  resize(kMainWidth, sizeHint().height());
+  env_.ctx->appdir = ProgramFolder(env_.homeVariable);
+  // The single-instance mark comes first: a second copy must not touch the
+  // files of the running one.
+  instance_ = std::make_unique<SingleInstance>(env_.instanceName, env_.instanceFolder);
+  if (instance_->anotherInstanceRuns()) return false;
+  writeWindowHandle();
+  makeFoldersAndErrorLog();
+  return true;
+}
+
+void TForm1::writeWindowHandle() {
+  // For outside programs that look for the running display.
+  IniFile ini(env_.ctx->appdir / "skarnel.ini");
+  ini.writeString("process", "window", std::to_string(static_cast<unsigned long long>(winId())));
+  ini.save();
+}
+
+void TForm1::makeFoldersAndErrorLog() {
+  const std::filesystem::path& dir = env_.ctx->appdir;
+  std::error_code ec;
+  for (const char* folder : {"skarnel-routes", "skarnel-img", "skarnel-logs", "userdata"})
+    std::filesystem::create_directories(dir / folder, ec);
+  const std::filesystem::path log = dir / "skarnel-logs" / "skarnel-error.log";
+  if (!std::filesystem::exists(log, ec)) std::ofstream(log, std::ios::binary);
+}
+
+void TForm1::buReceiveClick() {
+  RunStartup(StartupDeps{*env_.ctx, *this, env_.hooks, *env_.clock});
+}
+
+// --- running ----------------------------------------------------------------
+
+void TForm1::Timer1Timer() {
+  Timer1->stop();
+  // A failing tick must not stop the feed.
+  try {
+    env_.hooks.Traffic().feedTick();
+  } catch (...) {
+  }
+  if (!env_.ctx->flags.quitting) Timer1->start();
+}
+
+void TForm1::FormKeyDown(QKeyEvent* event) {
+  RadarWindow* target =
+      windows_.radar2 && windows_.radar2->isActiveWindow() ? windows_.radar2 : windows_.radar1;
+  if (target) target->FormKeyDown(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // Key preview: the window sees every key first, then the control that has
+  // the focus gets it as well. A key travelling up from a control that did
+  // not take it is not seen twice.
+  if (event->type() == QEvent::KeyPress) {
+    QWidget* target = QApplication::focusWidget();
+    if (watched == (target && isAncestorOf(target) ? target : this))
+      FormKeyDown(static_cast<QKeyEvent*>(event));
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// --- tray -------------------------------------------------------------------
+
+void TForm1::spbMinClick() {
+  if (inTray_) return;
+  inTray_ = true;
+  const bool tray = TSystrayStuff::trayAvailable();
+  if (windows_.systray) windows_.systray->TaskBarAddIcon();
+  hiddenForTray_.clear();
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == this || !w->isVisible()) continue;
+    hiddenForTray_.push_back(w);
+  }
+  if (tray) {
+    // The tray icon is the way back: every window goes out of sight.
+    hide();
+    for (QWidget* w : hiddenForTray_) w->hide();
+  } else {
+    // Without a tray the icon cannot be clicked: minimise instead of hiding,
+    // so the desktop can still bring the windows back.
+    showMinimized();
+    for (QWidget* w : hiddenForTray_) w->showMinimized();
+  }
+}
+
+void TForm1::RestoreFromTray() {
+  if (!inTray_) return;
+  inTray_ = false;
+  for (QWidget* w : hiddenForTray_) w->showNormal();
+  hiddenForTray_.clear();
+  showNormal();
+  if (windows_.systray) windows_.systray->TaskBarRemoveIcon();
+  raise();
+  activateWindow();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // Minimising the window is the application's minimise: off to the tray.
+  if (event->type() == QEvent::WindowStateChange && isMinimized() && !inTray_)
+    QTimer::singleShot(0, this, &TForm1::spbMinClick);
+}
+
+// --- closing ----------------------------------------------------------------
+
+void TForm1::spbquitClick() {
+  env_.ctx->flags.quitting = true;
+  env_.ctx->flags.quitrequested = true;
+  close();
+}
+
+bool TForm1::FormCloseQuery() {
+  return QueryClose(ShutdownDeps{*env_.ctx, *this, env_.hooks, *env_.dialogs, env_.registry});
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (!FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  emit closed();
+}
+
+// --- ShellView --------------------------------------------------------------
+
+void TForm1::installFailureFilter() { FailureFilter::Instance().activate(); }
+
+void TForm1::processMessages() { QCoreApplication::processEvents(); }
+
+void TForm1::setMainCaption(const std::string& caption) { setWindowTitle(ToQString(caption)); }
+
+void TForm1::setSplashStatus(const std::string& text) {
+  if (windows_.splash) windows_.splash->lbstatus->setText(ToQString(text));
+}
+
+void TForm1::setSplashTimeLabel(const std::string& text) {
+  if (windows_.splash) windows_.splash->Label3->setText(ToQString(text));
+}
+
+void TForm1::closeSplash() {
+  if (windows_.splash) windows_.splash->close();
+}
+
+void TForm1::clearConfigCombo() {
+  cbconfig->clear();
+  cbconfig->clearEditText();
+}
+
+std::string TForm1::configName() const { return FromQString(cbconfig->currentText()); }
+
+void TForm1::setRadarCrossCursor() {
+  for (RadarWindow* radar : {windows_.radar1, windows_.radar2})
+    if (radar) radar->picturePanel->setCursor(Qt::CrossCursor);
+}
+
+void TForm1::setNewLogLines(const std::vector<std::string>& lines) {
+  lbnewlog->clear();
+  for (const std::string& line : lines) lbnewlog->addItem(ToQString(line));
+}
+
+void TForm1::enableFeedTimer() { Timer1->start(); }
+
+void TForm1::restoreTopMost() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint)) w->raise();
+}
+
+void TForm1::setBusyCursor() {
+  if (busyCursor_) return;
+  busyCursor_ = true;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TForm1::stopTimers() {
+  Timer1->stop();
+  Timer2->stop();
+  for (RadarWindow* radar : {windows_.radar1, windows_.radar2})
+    if (radar) radar->Timer1->stop();
+}
+
+void TForm1::hideSquawkPopup() {
+  if (windows_.squawk) windows_.squawk->hide();
+}
+
+void TForm1::closeVisibleRadarWindows() {
+  for (RadarWindow* radar : {windows_.radar1, windows_.radar2})
+    if (radar && radar->isVisible()) radar->close();
+}
+
+}  // namespace torvask

@@ -1,0 +1,165 @@
+#pragma once
+// The main tool-bar window: a stay-on-top tool window with the speed buttons
+// that show and hide the other windows, the named-configuration controls,
+// the feed timer and the hidden controls that serve as internal stores. Its
+// creation handler claims the single-instance mark, writes the window handle
+// for outside programs and makes the program's folders; its close query runs
+// the shut-down.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "traffic/shell/app_context.h"
+#include "traffic/shell/app_hooks.h"
+#include "ui/speed_button.h"
+
+class Clock;
+class Dialogs;
+class RegistryStore;
+class SingleInstance;
+
+namespace torvask {
+
+class RadarWindow;
+class TForm2;
+class TForm3;
+class TSystrayStuff;
+
+// What the shell windows need from outside: the shared state, the parts they
+// call, the dialogs, the registry stand-in, the clock and the single-instance
+// mark's name and folder (empty folder: the default).
+struct ShellEnv {
+  AppContext* ctx = nullptr;
+  ShellHooks hooks;
+  Dialogs* dialogs = nullptr;
+  RegistryStore* registry = nullptr;
+  const Clock* clock = nullptr;
+  std::string instanceName = shell_text::kMutexName;
+  std::filesystem::path instanceFolder;
+  const char* homeVariable = "TORVASK_HOME";
+  // Makes a radar window (object name, caption); empty: the placeholder.
+  std::function<std::unique_ptr<RadarWindow>(const QString&, const QString&)> makeRadarWindow;
+};
+
+// The windows the main window shows, hides or drives.
+struct ShellWindows {
+  TSystrayStuff* systray = nullptr;
+  TForm2* splash = nullptr;
+  RadarWindow* radar1 = nullptr;
+  RadarWindow* radar2 = nullptr;
+  TForm3* peers = nullptr;
+  QWidget* nonpos = nullptr;       // TForm10
+  QWidget* labeleditor = nullptr;  // Tlabeleditor
+  QWidget* config = nullptr;       // TForm11
+  QWidget* database = nullptr;     // Tfodb
+  QWidget* alerts = nullptr;       // TForm8
+  QWidget* script = nullptr;       // Tfoscript
+  QWidget* mosaic = nullptr;       // Tfosat
+  QWidget* console = nullptr;      // Tfoconsole
+  QWidget* mini = nullptr;         // Tfomini
+  QWidget* squawk = nullptr;       // Tfossr
+};
+
+class TForm1 : public QWidget, public ShellView {
+  Q_OBJECT
+ public:
+  explicit TForm1(ShellEnv& env);
+  ~TForm1() override;
+
+  void setWindows(const ShellWindows& windows);
+  const ShellWindows& windows() const { return windows_; }
+
+  // False when another instance runs: nothing has been written then, and
+  // the program is to end.
+  bool FormCreate();
+  void buReceiveClick();  // the start-up
+  bool FormCloseQuery();  // the shut-down; true when the window may close
+  void FormKeyDown(QKeyEvent* event);
+
+  // The feed timer: one tick, re-armed unless the program is quitting.
+  void Timer1Timer();
+  void spbquitClick();
+  void spbMinClick();
+  void spbexpandClick();
+  void spbnonvislistClick();
+  void spbdctconfigClick();
+  void spbCollectClick() {}
+  void budctClick() {}
+  // Tray icon double click: the application comes back from the tray.
+  void RestoreFromTray();
+  bool inTray() const { return inTray_; }
+
+  // Tool bar.
+  SpeedButton *spbradar1, *spbradar2, *spbnonvislist, *sbwx, *spbLabelEditor, *spbdctconfig,
+      *spbpeers, *spbdb, *budct, *spbftp, *sbscript, *sbsats, *sbatc, *spbmini, *spbMin, *spbquit,
+      *spbEmergency, *sbpcr1000, *spbSave, *spbload, *spbexpand;
+  QComboBox* cbconfig;
+  QCheckBox* cblocalonly;
+  QCheckBox* cbchimeonly;
+  QComboBox* cbCOMPORTS;
+  // Hidden controls used as internal stores.
+  QPushButton* spbPassur;
+  QPushButton* buReceive;
+  QCheckBox* debug;
+  QListWidget* lbcountries;
+  QListWidget* lbnewlog;
+  QPlainTextEdit *rtllist, *memometar1, *memometar2, *blacklist;
+  QTextEdit* re2;
+  QTimer* Timer1;  // feed, 2000 ms
+  QTimer* Timer2;  // weather refresh, disabled until started
+
+  // ShellView
+  void installFailureFilter() override;
+  void processMessages() override;
+  void setMainCaption(const std::string& caption) override;
+  void setSplashStatus(const std::string& text) override;
+  void setSplashTimeLabel(const std::string& text) override;
+  void closeSplash() override;
+  void clearConfigCombo() override;
+  std::string configName() const override;
+  void setRadarCrossCursor() override;
+  void setNewLogLines(const std::vector<std::string>& lines) override;
+  void enableFeedTimer() override;
+  void restoreTopMost() override;
+  void setBusyCursor() override;
+  void stopTimers() override;
+  void hideSquawkPopup() override;
+  void closeVisibleRadarWindows() override;
+
+ signals:
+  // The window has closed after the shut-down: the message loop may end.
+  void closed();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  SpeedButton* makeButton(const char* name, const char* hint, const char* glyph, bool checkable);
+  void buildToolBar();
+  void buildHiddenStores();
+  void bindShowHide(SpeedButton* button, std::function<QWidget*()> window, bool plusTop);
+  void showHide(SpeedButton* button, QWidget* window, bool plusTop);
+  void makeFoldersAndErrorLog();
+  void writeWindowHandle();
+
+  ShellEnv& env_;
+  ShellWindows windows_;
+  std::unique_ptr<SingleInstance> instance_;
+  std::vector<QWidget*> hiddenForTray_;
+  bool inTray_ = false;
+  bool busyCursor_ = false;
+  int nextGroupIndex_ = 1;
+};
+
+}  // namespace torvask

@@ -1,0 +1,59 @@
+#pragma once
+// The Qt side of the settings: controls found by (window objectName,
+// control objectName) among the program's top-level windows. A control that
+// its window does not have yet is made there, hidden, of the kind its key
+// implies (check box, speed button, combo box with its lines, radio group,
+// track bar, edit, panel, check list), so every key loads and saves before
+// the window's own layout exists; a missing window is made as a hidden
+// stand-in. Window fields are properties of the window object.
+//
+// Window handlers ("cblat0Change") run when the window declares them as
+// invokable methods (Q_INVOKABLE or slots) without arguments.
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "traffic/settings/settings_inventory.h"
+
+namespace torvask {
+
+class QtSettingsControls : public SettingsControls {
+ public:
+  // `windows` lists the windows to search; by default every top-level widget.
+  explicit QtSettingsControls(std::function<std::vector<QWidget*>()> windows = {});
+  ~QtSettingsControls() override;
+
+  SettingValue get(const SettingsTarget& target) override;
+  void set(const SettingsTarget& target, const SettingValue& value) override;
+  void invoke(const std::string& window, const std::string& handler) override;
+  void showWindow(const std::string& window, bool shown) override;
+  bool windowVisible(const std::string& window) override;
+  void setWindowCaption(const std::string& window, const std::string& caption) override;
+  void raiseWindow(const std::string& window) override;
+  void showFirstPage(const std::string& window, const std::string& notebook) override;
+  void setEditColorSilver(const std::string& window, const std::string& edit) override;
+  void setMemoLines(const std::string& window, const std::string& memo,
+                    const std::vector<std::string>& lines) override;
+  void processMessages() override;
+  std::vector<std::string> listItems(const std::string& window, const std::string& list) override;
+  int screenWidth() override;
+  int screenHeight() override;
+  std::vector<Monitor> monitors() override;
+
+  QWidget* window(const std::string& name);
+  // The control of that name, made when missing.
+  QWidget* control(const SettingsTarget& target);
+
+ private:
+  QWidget* make(QWidget* window, const SettingsTarget& target);
+
+  std::function<std::vector<QWidget*>()> windows_;
+  std::vector<std::unique_ptr<QWidget>> madeWindows_;
+  int nextGroupIndex_ = 10000;
+};
+
+}  // namespace torvask

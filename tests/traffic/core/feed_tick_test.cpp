@@ -1,0 +1,209 @@
+#include "traffic/core/feed_tick.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+
+#include "../feed_lines.h"
+
+using namespace torvask;
+
+namespace {
+
+// Answers each GET with the next canned reply (the last one repeats).
+struct FakeHttp : HttpClient {
+  HttpResponse get(const HttpRequest& request) override {
+    requests.push_back(request);
+    if (replies.empty()) return {};
+    HttpResponse r = replies.front();
+    if (replies.size() > 1) replies.pop_front();
+    return r;
+  }
+  static HttpResponse Ok(std::string body) { return {true, 200, std::move(body), {}}; }
+  static HttpResponse Status(int status) { return {true, status, "Not Found", {}}; }
+  static HttpResponse TimedOut() { return {false, 0, {}, "Operation timed out"}; }
+
+  std::deque<HttpResponse> replies;
+  std::vector<HttpRequest> requests;
+};
+
+struct CountingRadar : RadarHooks {
+  bool windowVisible(int tag) const override { return tag == 2; }
+  void drawScene(int tag, const FlightTable&) override { draws.push_back(tag); }
+  void setDataLed(bool on) override { led = on; }
+  void armLedTimer() override { ++ledTimers; }
+  std::vector<int> draws;
+  bool led = false;
+  int ledTimers = 0;
+};
+
+struct ThrowingLists : FlightLists {
+  void UpdateFlightLists(FlightTable&, TDateTime, TDateTime, TDateTime) override {
+    throw std::runtime_error("list failed");
+  }
+};
+
+class FeedTest : public ::testing::Test {
+ protected:
+  FeedTest() {
+    TrafficHooks hooks;
+    hooks.radar = &radar;
+    core.SetHooks(hooks);
+  }
+  int Retry(int n = 0) const { return feed.state().serverretry[static_cast<std::size_t>(n)]; }
+  int Stored() const {
+    int n = 0;
+    for (const auto& f : core.table.flights) n += f.released ? 0 : 1;
+    return n;
+  }
+  // Each tick runs two seconds after the last.
+  TickReport Tick() {
+    clock.advanceMs(kFeedIntervalMs);
+    return feed.Tick();
+  }
+
+  FakeClock clock{UtcTimePoint(2026, 12, 16, 10)};
+  FakeHttp http;
+  CountingRadar radar;
+  TrafficCore core{clock, std::filesystem::temp_directory_path() / "feed-test-no-such-folder"};
+  Feed feed{core, http};
+};
+
+TEST_F(FeedTest, RequestUrlAndLimits) {
+  http.replies = {FakeHttp::Ok("NODATA")};
+  Tick();
+  ASSERT_EQ(http.requests.size(), 1u);
+  const auto& r = http.requests[0];
+  EXPECT_EQ(r.url, "http://127.0.0.1:31008/qbhoj0");
+  EXPECT_GT(r.connectTimeoutMs, 0);
+  EXPECT_LT(r.connectTimeoutMs + r.readTimeoutMs, 2 * kFeedIntervalMs);
+  EXPECT_GT(r.maxBodyBytes, 0u);
+  EXPECT_EQ(Retry(0), kRetrySearching);
+  EXPECT_EQ(Retry(1), kRetrySearching);  // disabled servers are not polled
+}
+
+TEST_F(FeedTest, RepliesAndTheirServerStates) {
+  const std::string a = FeedLine("AAAAAA").str(), b = FeedLine("BBBBBB").str();
+  struct Case {
+    const char* name;
+    HttpResponse reply;
+    int retry;
+    int stored;
+  };
+  const Case cases[] = {
+      {"NODATA", FakeHttp::Ok("NODATA"), kRetrySearching, 0},
+      {"NODATA with CRLF", FakeHttp::Ok("NODATA\r\n"), kRetrySearching, 0},
+      {"NODATA with LF", FakeHttp::Ok("NODATA\n"), kRetrySearching, 0},
+      {"empty", FakeHttp::Ok(""), kRetrySearching, 0},
+      {"refusal page", FakeHttp::Ok("Good bye\r\n" + a + "\r\n"), kRetryWait, 0},
+      {"HTTP error", FakeHttp::Status(404), kRetryWait, 0},
+      {"time-out", FakeHttp::TimedOut(), kRetryWait, 0},
+      {"LF lines", FakeHttp::Ok(a + "\n" + b + "\n"), kRetryConnected, 2},
+      {"CRLF lines", FakeHttp::Ok(a + "\r\n" + b + "\r\n"), kRetryConnected, 2},
+      {"short line ends the read", FakeHttp::Ok(a + "\n" + FeedLine("CCCCCC", 60).str() + "\n" + b),
+       kRetryConnected, 1},
+      {"53-field lines", FakeHttp::Ok(FeedLine("CCCCCC", 53).str() + "\r\n"), kRetryConnected, 0},
+  };
+  for (const auto& c : cases) {
+    FakeClock caseClock{UtcTimePoint(2026, 12, 16, 10)};
+    TrafficCore caseCore{caseClock, std::filesystem::temp_directory_path() / "feed-test-no-such-folder"};
+    FakeHttp caseHttp;
+    caseHttp.replies = {c.reply};
+    Feed caseFeed{caseCore, caseHttp};
+    EXPECT_TRUE(caseFeed.Tick().ok) << c.name;
+    EXPECT_EQ(caseFeed.state().serverretry[0], c.retry) << c.name;
+    int stored = 0;
+    for (const auto& f : caseCore.table.flights) stored += f.released ? 0 : 1;
+    EXPECT_EQ(stored, c.stored) << c.name;
+  }
+}
+
+TEST_F(FeedTest, FailedServerIsSkippedForFiveTicks) {
+  http.replies = {FakeHttp::TimedOut(), FakeHttp::Ok(FeedLine().str())};
+  Tick();
+  EXPECT_EQ(Retry(), kRetryWait);
+  for (int wait : {8, 6, 4, 2, 0}) {
+    Tick();
+    EXPECT_EQ(Retry(), wait);
+  }
+  EXPECT_EQ(http.requests.size(), 1u);
+  Tick();
+  EXPECT_EQ(http.requests.size(), 2u);
+  EXPECT_EQ(Retry(), kRetryConnected);
+}
+
+TEST_F(FeedTest, ConnectedServerStaysConnectedOnNoData) {
+  http.replies = {FakeHttp::Ok(FeedLine().str()), FakeHttp::Ok("NODATA")};
+  Tick();
+  Tick();
+  EXPECT_EQ(Retry(), kRetryConnected);
+}
+
+TEST_F(FeedTest, ThreeServersInOrder) {
+  auto servers = DefaultFeedServers();
+  servers[2].enabled = true;
+  servers[2].host = "127.0.0.1";
+  servers[2].port = "31009";
+  servers[2].page = "other";
+  feed.setServers(servers);
+  http.replies = {FakeHttp::Ok(FeedLine().str())};
+  Tick();
+  ASSERT_EQ(http.requests.size(), 2u);
+  EXPECT_EQ(http.requests[1].url, "http://127.0.0.1:31009/other");
+  EXPECT_EQ(Retry(2), kRetryConnected);
+}
+
+TEST_F(FeedTest, LedsDrawingAndTimes) {
+  http.replies = {FakeHttp::Ok("NODATA"), FakeHttp::Ok(FeedLine().str())};
+  Tick();
+  EXPECT_TRUE(radar.led);
+  EXPECT_EQ(radar.ledTimers, 0);  // no data: the LEDs stay lit
+  Tick();
+  EXPECT_EQ(radar.ledTimers, 1);
+  feed.LedTimerFired();
+  EXPECT_FALSE(radar.led);
+  EXPECT_EQ(radar.draws, (std::vector<int>{2, 2}));  // only the visible window draws
+  EXPECT_EQ(feed.state().intervalMs, kFeedIntervalMs);
+}
+
+TEST_F(FeedTest, AircraftAgeAcrossTicks) {
+  http.replies = {FakeHttp::Ok(FeedLine().position("50", "8").str()), FakeHttp::Ok("NODATA")};
+  Tick();
+  const int i = core.table.FindFlight("4CA123");
+  ASSERT_GE(i, 0);
+  const auto& f = core.table.flights[static_cast<std::size_t>(i)];
+  EXPECT_EQ(f.active, 1);
+  for (int k = 0; k < 3; ++k) Tick();
+  EXPECT_EQ(f.active, 1);  // 6 s: still current
+  Tick();
+  EXPECT_EQ(f.active, 0);  // 8 s without update
+  EXPECT_FALSE(f.dropped);
+  for (int k = 0; k < 12; ++k) Tick();
+  EXPECT_TRUE(f.dropped);  // 32 s
+}
+
+TEST_F(FeedTest, AircraftWithoutPositionAgeThreeTimesSlower) {
+  http.replies = {FakeHttp::Ok(FeedLine().str()), FakeHttp::Ok("NODATA")};
+  Tick();
+  const auto& f = core.table.flights[0];
+  for (int k = 0; k < 16; ++k) Tick();  // 32 s
+  EXPECT_FALSE(f.dropped);
+  for (int k = 0; k < 30; ++k) Tick();  // 92 s
+  EXPECT_TRUE(f.dropped);
+}
+
+TEST_F(FeedTest, FailureAfterThePollsIsReportedNotThrown) {
+  ThrowingLists lists;
+  TrafficHooks hooks;
+  hooks.radar = &radar;
+  hooks.lists = &lists;
+  core.SetHooks(hooks);
+  http.replies = {FakeHttp::Ok(FeedLine().str())};
+  const TickReport r = Tick();
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "list failed");
+  EXPECT_EQ(Retry(), kRetryConnected);
+}
+
+}  // namespace

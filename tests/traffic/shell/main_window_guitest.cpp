@@ -1,0 +1,357 @@
+// The program shell with real windows: creation order, the single-instance
+// rule, folders, the quit question, the quit button and the tray.
+#include <QApplication>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "fixtures/temp_folder.h"
+#include "platform/dialogs.h"
+#include "platform/ini_file.h"
+#include "platform/registry_store.h"
+#include "platform/single_instance.h"
+#include "traffic/shell/app_windows.h"
+#include "traffic/shell/peers_window.h"
+#include "traffic/shell/placeholder_windows.h"
+#include "traffic/shell/systray.h"
+#include "ui/check_list_box.h"
+
+using namespace torvask;
+
+namespace fs = std::filesystem;
+using ::testing::Contains;
+
+namespace {
+
+class CountingTraffic : public ShellTraffic {
+ public:
+  void feedTick() override {
+    ++ticks;
+    if (fail) throw std::runtime_error("tick failed");
+  }
+  int ticks = 0;
+  bool fail = false;
+};
+
+class ShellGuiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = MakeTempFolder("shell");
+    registry = std::make_unique<RegistryStore>(dir / "registry");
+    fs::create_directories(dir / "run");
+    setenv("TORVASK_HOME", dir.c_str(), 1);
+    ctx.onStep = [this](const std::string& s) {
+      steps.push_back(s);
+      if (s == "failure filter" && app) windowsAtStartup = app->created().size();
+    };
+    env.ctx = &ctx;
+    env.dialogs = &dialogs;
+    env.registry = registry.get();
+    env.clock = &clock;
+    env.instanceFolder = dir / "run";
+    env.hooks.traffic = &traffic;
+    app = std::make_unique<TorvaskApp>(env);
+  }
+  void TearDown() override {
+    app.reset();
+    unsetenv("TORVASK_HOME");
+    fs::remove_all(dir);
+  }
+  TForm1& main() { return *app->form1(); }
+  std::optional<bool> Active() const {
+    auto key = registry->openKey(shell_text::kRegistryKey, false);
+    return key ? key->readBool("Active") : std::nullopt;
+  }
+
+  fs::path dir;
+  AppContext ctx;
+  ShellEnv env;
+  ScriptedDialogs dialogs;
+  std::unique_ptr<RegistryStore> registry;
+  FakeClock clock{UtcTimePoint(2026, 5, 1, 12, 0)};
+  CountingTraffic traffic;
+  std::unique_ptr<TorvaskApp> app;
+  std::vector<std::string> steps;
+  std::size_t windowsAtStartup = 0;
+};
+
+TEST_F(ShellGuiTest, CreatesTheWindowsInTheirOrder) {
+  ASSERT_TRUE(app->Create());
+  struct Row {
+    const char* className;
+    const char* objectName;
+    const char* caption;
+    int tag;
+  };
+  const Row expected[] = {
+      {"TForm1", "Form1", "", 0},
+      {"TSystrayStuff", "SystrayStuff", "", 0},
+      {"Tfoterm", "foterm", "Terminal", 0},
+      {"TForm2", "Form2", "", 0},
+      {"TGLForm", "GLForm", "Skarnel Tavrix Edition [1]", 1},
+      {"TGLForm", "GLForm2", "Skarnel Tavrix Edition [2]", 2},
+      {"Tbssocket", "bssocket", "", 0},
+      {"Tfomini", "fomini", "MiniView", 0},
+      {"Tfometar", "fometar", "", 0},
+      {"Twxlist", "wxlist", "", 0},
+      {"Tfoconsole", "foconsole", "ATC console", 0},
+      {"Ttcpclient", "tcpclient", "", 0},
+      {"Tfossr", "fossr", "", 0},
+      {"TForm7", "Form7", "Skarnel Help", 0},
+      {"TForm8", "Form8", "Alert manager", 0},
+      {"TForm9", "Form9", "", 0},
+      {"TForm12", "Form12", "Search string editor", 0},
+      {"TForm4", "Form4", "Skarnel Aircraft Details", 0},
+      {"TForm3", "Form3", "Peers kicklist - Master/slave", 0},
+      {"TForm6", "Form6", "Stack list", 0},
+      {"TForm6", "Form61", "Stack list", 0},
+      {"Tfodb", "fodb", "BST and TCP and Radar control", 0},
+      {"TForm10", "Form10", "No position data flights", 0},
+      {"Tfosat", "fosat", "Mosaic image manager", 0},
+      {"Tfocal", "focal", "Calibration window", 0},
+      {"Tlabeleditor", "labeleditor", "", 0},
+      {"Twxform", "wxform", "Skarnel Weather Display Manager", 0},
+      {"Tfopcrmon", "fopcrmon", "PCR-1000", 0},
+      {"Tfopassword", "fopassword", "Enter password", 0},
+      {"Tfosearch", "fosearch", "Search", 0},
+      {"Tfoscript", "foscript", "Skarnel Veldmar Script", 0},
+      {"TfoWinds", "foWinds", "", 0},
+      {"TForm11", "Form11", "Configuration", 0},
+      {"TForm5", "Form5", "", 0},
+  };
+  const auto& created = app->created();
+  ASSERT_EQ(created.size(), std::size(expected));
+  for (std::size_t i = 0; i < created.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(created[i].className.toStdString(), expected[i].className);
+    EXPECT_EQ(created[i].objectName.toStdString(), expected[i].objectName);
+    if (i > 0) {
+      EXPECT_EQ(created[i].caption.toStdString(), expected[i].caption);
+    }
+    EXPECT_EQ(created[i].tag, expected[i].tag);
+  }
+  // The start trigger window is the last one and its creation ran the start-up.
+  EXPECT_EQ(windowsAtStartup, created.size());
+  EXPECT_THAT(steps, Contains("scripts folder"));
+}
+
+// The radar windows come from the factory the program hands in, each tag set
+// after its creation; without one the shell makes its own placeholders.
+TEST_F(ShellGuiTest, RadarWindowsComeFromTheFactory) {
+  std::vector<QString> made;
+  env.makeRadarWindow = [&made](const QString& name, const QString& caption) {
+    made.push_back(name);
+    return std::make_unique<PlaceholderRadarWindow>(name, caption + " (made)");
+  };
+  ASSERT_TRUE(app->Create());
+  EXPECT_EQ(made, (std::vector<QString>{"GLForm", "GLForm2"}));
+  const ShellWindows& w = main().windows();
+  ASSERT_TRUE(w.radar1 && w.radar2);
+  EXPECT_EQ(w.radar1->Tag, 1);
+  EXPECT_EQ(w.radar2->Tag, 2);
+  EXPECT_EQ(w.radar2->windowTitle(), "Skarnel Tavrix Edition [2] (made)");
+}
+
+TEST(PlaceholderRadarWindowTest, MapFolderListKeepsTheCheckedOnesInOrder) {
+  PlaceholderRadarWindow radar("GLForm", "radar");
+  radar.setMapFolders({"alpha", "beta", "gamma"});
+  radar.cbfolders->setChecked(2, true);
+  radar.cbfolders->setChecked(0, true);
+  EXPECT_EQ(radar.checkedMapFolders(), (std::vector<std::string>{"alpha", "gamma"}));
+  radar.setMapFolders({"delta"});
+  EXPECT_TRUE(radar.checkedMapFolders().empty()) << "a new listing drops the old marks";
+}
+
+TEST_F(ShellGuiTest, MainWindowAfterStartup) {
+  ASSERT_TRUE(app->Create());
+  EXPECT_TRUE(main().isVisible());
+  EXPECT_EQ(main().windowTitle().toStdString(), "Skarnel Tavrix Edition V" + ctx.versiontext);
+  EXPECT_TRUE(main().windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(main().width(), 262);
+  EXPECT_TRUE(main().Timer1->isActive());
+  EXPECT_EQ(main().Timer1->interval(), 2000);
+  EXPECT_FALSE(main().Timer2->isActive());
+  EXPECT_FALSE(ctx.flags.settingsbusy);
+  EXPECT_EQ(ctx.appdir, dir);
+  EXPECT_EQ(main().spbpeers->toolTip().toStdString(), "Show/hide peer list");
+  EXPECT_EQ(main().spbquit->toolTip().toStdString(), "Quit Skarnel");
+  // The window handle is there for outside programs.
+  IniFile ini(dir / "skarnel.ini");
+  EXPECT_EQ(ini.readString("process", "window"), std::to_string(main().winId()));
+}
+
+TEST_F(ShellGuiTest, MakesFoldersAndAnEmptyErrorLog) {
+  ASSERT_TRUE(app->Create());
+  for (const char* folder : {"skarnel-routes", "skarnel-img", "skarnel-logs", "userdata"})
+    EXPECT_TRUE(fs::is_directory(dir / folder)) << folder;
+  EXPECT_TRUE(fs::exists(dir / "skarnel-logs" / "skarnel-error.log"));
+  EXPECT_EQ(fs::file_size(dir / "skarnel-logs" / "skarnel-error.log"), 0u);
+}
+
+TEST_F(ShellGuiTest, LeavesAnExistingErrorLogAsItIs) {
+  fs::create_directories(dir / "skarnel-logs");
+  std::ofstream(dir / "skarnel-logs" / "skarnel-error.log") << "earlier failure\r\n";
+  ASSERT_TRUE(app->Create());
+  std::ifstream in(dir / "skarnel-logs" / "skarnel-error.log");
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "earlier failure\r\n");
+}
+
+TEST_F(ShellGuiTest, SecondInstanceEndsWithoutWindowAndWritesNothing) {
+  IniFile first(dir / "skarnel.ini");
+  first.writeString("process", "window", "4711");
+  first.save();
+  SingleInstance running(env.instanceName, env.instanceFolder);
+  ASSERT_TRUE(running.acquired());
+
+  EXPECT_FALSE(app->Create());
+  EXPECT_EQ(app->created().size(), 1u);
+  EXPECT_FALSE(main().isVisible());
+  EXPECT_TRUE(steps.empty());
+  EXPECT_EQ(IniFile(dir / "skarnel.ini").readString("process", "window"), "4711");
+  EXPECT_FALSE(fs::exists(dir / "skarnel-logs"));
+}
+
+TEST_F(ShellGuiTest, NoAtQuitKeepsEverythingRunning) {
+  ASSERT_TRUE(app->Create());
+  main().windows().radar1->Timer1->start();
+  int closed = 0;
+  QObject::connect(&main(), &TForm1::closed, [&closed] { ++closed; });
+  dialogs.answerMessage(DialogButton::No);
+  main().spbquitClick();
+  EXPECT_EQ(closed, 0);
+  EXPECT_TRUE(main().isVisible());
+  EXPECT_TRUE(main().Timer1->isActive());
+  EXPECT_TRUE(main().windows().radar1->Timer1->isActive());
+  EXPECT_FALSE(ctx.flags.quitting);
+  EXPECT_FALSE(ctx.flags.quitrequested);
+  // The feed goes on re-arming itself.
+  main().Timer1Timer();
+  EXPECT_TRUE(main().Timer1->isActive());
+}
+
+TEST_F(ShellGuiTest, QuitButtonYesShutsDown) {
+  ASSERT_TRUE(app->Create());
+  main().windows().radar1->show();
+  main().windows().radar1->Timer1->start();
+  int closed = 0;
+  QObject::connect(&main(), &TForm1::closed, [&closed] { ++closed; });
+  dialogs.answerMessage(DialogButton::Yes);
+  main().spbquitClick();
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(main().isVisible());
+  EXPECT_FALSE(main().Timer1->isActive());
+  EXPECT_FALSE(main().windows().radar1->Timer1->isActive());
+  EXPECT_FALSE(main().windows().radar1->isVisible());
+  EXPECT_TRUE(ctx.flags.quitting);
+  EXPECT_TRUE(ctx.flags.quitrequested);
+  EXPECT_TRUE(ctx.flags.settingsbusy);
+  EXPECT_EQ(Active(), std::optional<bool>(false));
+  EXPECT_THAT(steps, Contains("Shutdown completed."));
+  // A tick that was already under way does not re-arm the feed.
+  main().Timer1Timer();
+  EXPECT_FALSE(main().Timer1->isActive());
+}
+
+TEST_F(ShellGuiTest, FeedTickFailureDoesNotStopTheFeed) {
+  ASSERT_TRUE(app->Create());
+  traffic.fail = true;
+  main().Timer1Timer();
+  EXPECT_EQ(traffic.ticks, 1);
+  EXPECT_TRUE(main().Timer1->isActive());
+}
+
+TEST_F(ShellGuiTest, MinimiseGoesToTheTrayAndDoubleClickComesBack) {
+  ASSERT_TRUE(app->Create());
+  RadarWindow* radar = main().windows().radar1;
+  radar->show();
+  main().spbMinClick();
+  EXPECT_TRUE(main().inTray());
+  EXPECT_TRUE(main().windows().systray->iconShown());
+  if (TSystrayStuff::trayAvailable()) {
+    EXPECT_FALSE(main().isVisible());
+    EXPECT_FALSE(radar->isVisible());
+  } else {
+    // No tray to click: the windows are minimised instead of hidden.
+    EXPECT_TRUE(main().isMinimized());
+    EXPECT_TRUE(radar->isMinimized());
+  }
+  main().spbMinClick();  // a second minimise changes nothing
+  EXPECT_TRUE(main().windows().systray->iconShown());
+
+  emit main().windows().systray->restoreRequested();
+  EXPECT_FALSE(main().inTray());
+  EXPECT_FALSE(main().windows().systray->iconShown());
+  EXPECT_TRUE(main().isVisible());
+  EXPECT_FALSE(main().isMinimized());
+  EXPECT_TRUE(radar->isVisible());
+}
+
+TEST_F(ShellGuiTest, ToolButtonsShowAndHideTheirWindows) {
+  ASSERT_TRUE(app->Create());
+  const ShellWindows& w = main().windows();
+  struct Row {
+    SpeedButton* button;
+    QWidget* window;
+  };
+  const Row rows[] = {
+      {main().spbradar1, w.radar1},     {main().spbradar2, w.radar2},
+      {main().spbpeers, w.peers},       {main().spbnonvislist, w.nonpos},
+      {main().spbdctconfig, w.config},  {main().spbLabelEditor, w.labeleditor},
+      {main().spbdb, w.database},       {main().spbftp, w.alerts},
+      {main().sbscript, w.script},      {main().sbsats, w.mosaic},
+      {main().sbatc, w.console},        {main().spbmini, w.mini},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.button->objectName().toStdString());
+    row.button->click();
+    EXPECT_TRUE(row.button->isChecked());
+    EXPECT_TRUE(row.window->isVisible());
+    row.button->click();
+    EXPECT_FALSE(row.window->isVisible());
+  }
+}
+
+TEST_F(ShellGuiTest, ClosingThePeersWindowRaisesItsButton) {
+  ASSERT_TRUE(app->Create());
+  main().spbpeers->click();
+  TForm3* peers = main().windows().peers;
+  ASSERT_TRUE(peers->isVisible());
+  peers->cbpeers->addItem("b");
+  peers->cbpeers->addItem("a");
+  for (int i = 0; i < 2; ++i) peers->cbpeers->item(i)->setCheckState(Qt::Unchecked);
+  peers->bukickall->click();
+  EXPECT_EQ(peers->cbpeers->item(0)->checkState(), Qt::Checked);
+  EXPECT_EQ(peers->cbpeers->item(0)->text().toStdString(), "a");
+  peers->bushowall->click();
+  EXPECT_EQ(peers->cbpeers->item(1)->checkState(), Qt::Unchecked);
+  peers->buclose->click();
+  EXPECT_FALSE(peers->isVisible());
+  EXPECT_FALSE(main().spbpeers->isChecked());
+}
+
+TEST_F(ShellGuiTest, ExpandButtonTogglesItsCaption) {
+  ASSERT_TRUE(app->Create());
+  main().spbexpand->click();
+  EXPECT_EQ(main().spbexpand->text().toStdString(), "<");
+  main().spbexpand->click();
+  EXPECT_EQ(main().spbexpand->text().toStdString(), ">");
+}
+
+TEST_F(ShellGuiTest, SplashClosesAfterItsTimeOnceSettingsAreReady) {
+  ASSERT_TRUE(app->Create());
+  TForm2* splash = main().windows().splash;
+  EXPECT_TRUE(splash->isVisible());
+  EXPECT_EQ(splash->Label3->text().toStdString(), "Time check failed");
+  splash->Timer1Timer();
+  EXPECT_TRUE(ctx.flags.splashelapsed);
+  EXPECT_FALSE(splash->isVisible());
+}
+
+}  // namespace
