@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 
+#include "tools/windows/tool_windows.h"
 #include "traffic/shell/config_window.h"
 
 namespace torvask {
@@ -55,6 +56,7 @@ TorvaskProgram::TorvaskProgram(TorvaskProgramDeps deps)
     return radar_->makeWindow(name, caption);
   };
   env_.hooks.radar = radar_.get();
+  RegisterToolWindows(env_.toolWindows, {&ctx_, deps_.clock, deps_.dialogs, &traffic_});
   traffic_.setRadarWindows(radar_.get());
   app_ = std::make_unique<TorvaskApp>(env_);
 }

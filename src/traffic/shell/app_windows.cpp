@@ -22,9 +22,9 @@ W* TorvaskApp::add(std::unique_ptr<W> window, const QString& className) {
   return w;
 }
 
-QWidget* TorvaskApp::placeholder(const QString& className, const QString& objectName,
-                                 const QString& caption) {
-  return add(std::make_unique<PlaceholderWindow>(className, objectName, caption), className);
+QWidget* TorvaskApp::toolWindow(const QString& className, const QString& objectName,
+                                const QString& caption) {
+  return add(env_.toolWindows.make(className, objectName, caption), className);
 }
 
 RadarWindow* TorvaskApp::radarWindow(const QString& objectName, const QString& caption) {
@@ -71,7 +71,7 @@ bool TorvaskApp::Create() {
   if (!form1_->FormCreate()) return false;
   w.systray = add(std::make_unique<TSystrayStuff>(), "TSystrayStuff");
   QObject::connect(w.systray, &TSystrayStuff::restoreRequested, form1_, &TForm1::RestoreFromTray);
-  placeholder("Tfoterm", "foterm", "Terminal");
+  toolWindow("Tfoterm", "foterm", "Terminal");
   // The main window is not shown by the application; it shows itself.
   w.splash = add(std::make_unique<TForm2>(ctx.flags, QString::fromStdString(ctx.versiontext)),
                  "TForm2");
@@ -82,34 +82,34 @@ bool TorvaskApp::Create() {
   w.radar2 = radarWindow("GLForm2", "Skarnel Tavrix Edition [2]");
   w.radar2->Tag = 2;
   QCoreApplication::processEvents();
-  placeholder("Tbssocket", "bssocket", QString());
-  w.mini = placeholder("Tfomini", "fomini", "MiniView");
-  placeholder("Tfometar", "fometar", QString());
-  placeholder("Twxlist", "wxlist", QString());
-  w.console = placeholder("Tfoconsole", "foconsole", "ATC console");
-  placeholder("Ttcpclient", "tcpclient", QString());
-  w.squawk = placeholder("Tfossr", "fossr", QString());
-  placeholder("TForm7", "Form7", "Skarnel Help");
-  w.alerts = placeholder("TForm8", "Form8", "Alert manager");
-  placeholder("TForm9", "Form9", QString())->hide();
-  placeholder("TForm12", "Form12", "Search string editor");
-  placeholder("TForm4", "Form4", "Skarnel Aircraft Details");
+  toolWindow("Tbssocket", "bssocket", QString());
+  w.mini = toolWindow("Tfomini", "fomini", "MiniView");
+  toolWindow("Tfometar", "fometar", QString());
+  toolWindow("Twxlist", "wxlist", QString());
+  w.console = toolWindow("Tfoconsole", "foconsole", "ATC console");
+  toolWindow("Ttcpclient", "tcpclient", QString());
+  w.squawk = toolWindow("Tfossr", "fossr", QString());
+  toolWindow("TForm7", "Form7", "Skarnel Help");
+  w.alerts = toolWindow("TForm8", "Form8", "Alert manager");
+  toolWindow("TForm9", "Form9", QString())->hide();
+  toolWindow("TForm12", "Form12", "Search string editor");
+  toolWindow("TForm4", "Form4", "Skarnel Aircraft Details");
   w.peers = add(std::make_unique<TForm3>(), "TForm3");
-  placeholder("TForm6", "Form6", "Stack list");
-  placeholder("TForm6", "Form61", "Stack list");
+  toolWindow("TForm6", "Form6", "Stack list");
+  toolWindow("TForm6", "Form61", "Stack list");
   QCoreApplication::processEvents();
-  w.database = placeholder("Tfodb", "fodb", "BST and TCP and Radar control");
+  w.database = toolWindow("Tfodb", "fodb", "BST and TCP and Radar control");
   QCoreApplication::processEvents();
-  w.nonpos = placeholder("TForm10", "Form10", "No position data flights");
-  w.mosaic = placeholder("Tfosat", "fosat", "Mosaic image manager");
-  placeholder("Tfocal", "focal", "Calibration window");
-  w.labeleditor = placeholder("Tlabeleditor", "labeleditor", QString());
-  placeholder("Twxform", "wxform", "Skarnel Weather Display Manager");
-  placeholder("Tfopcrmon", "fopcrmon", "PCR-1000");
-  placeholder("Tfopassword", "fopassword", "Enter password");
-  placeholder("Tfosearch", "fosearch", "Search");
-  w.script = placeholder("Tfoscript", "foscript", "Skarnel Veldmar Script");
-  placeholder("TfoWinds", "foWinds", QString());
+  w.nonpos = toolWindow("TForm10", "Form10", "No position data flights");
+  w.mosaic = toolWindow("Tfosat", "fosat", "Mosaic image manager");
+  toolWindow("Tfocal", "focal", "Calibration window");
+  w.labeleditor = toolWindow("Tlabeleditor", "labeleditor", QString());
+  toolWindow("Twxform", "wxform", "Skarnel Weather Display Manager");
+  toolWindow("Tfopcrmon", "fopcrmon", "PCR-1000");
+  toolWindow("Tfopassword", "fopassword", "Enter password");
+  toolWindow("Tfosearch", "fosearch", "Search");
+  w.script = toolWindow("Tfoscript", "foscript", "Skarnel Veldmar Script");
+  toolWindow("TfoWinds", "foWinds", QString());
   w.config = createConfigWindow();
   form1_->setWindows(w);
   form1_->show();

@@ -40,8 +40,8 @@ class TorvaskApp {
  private:
   template <class W>
   W* add(std::unique_ptr<W> window, const QString& className);
-  QWidget* placeholder(const QString& className, const QString& objectName,
-                       const QString& caption);
+  QWidget* toolWindow(const QString& className, const QString& objectName,
+                      const QString& caption);
   RadarWindow* radarWindow(const QString& objectName, const QString& caption);
   void recordTags();
   TForm11* createConfigWindow();

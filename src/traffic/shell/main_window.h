@@ -20,6 +20,7 @@
 
 #include "traffic/shell/app_context.h"
 #include "traffic/shell/app_hooks.h"
+#include "traffic/shell/tool_window_factory.h"
 #include "ui/speed_button.h"
 
 class Clock;
@@ -48,6 +49,8 @@ struct ShellEnv {
   const char* homeVariable = "TORVASK_HOME";
   // Makes a radar window (object name, caption); empty: the placeholder.
   std::function<std::unique_ptr<RadarWindow>(const QString&, const QString&)> makeRadarWindow;
+  // Makes every other tool window by its class name (placeholders by default).
+  ToolWindowFactory toolWindows;
 };
 
 // The windows the main window shows, hides or drives.

@@ -1,0 +1,14 @@
+#include "tools/windows/tool_windows.h"
+
+#include "traffic/shell/tool_window_factory.h"
+
+namespace torvask {
+
+void RegisterToolWindows(ToolWindowFactory& factory, const ToolWindowDeps& deps) {
+  // Each tool window adds its maker here as it is built; the rest stay
+  // placeholders.
+  (void)factory;
+  (void)deps;
+}
+
+}  // namespace torvask
