@@ -127,6 +127,7 @@ FrameGlobals RadarAssembly::globals() {
     g.autoheightdist = deps_.globals->autoheightdist;
     g.maxvratenocolorchange = deps_.globals->maxvratenocolorchange;
   }
+  if (deps_.ctx) g.unlocked = deps_.ctx->flags.unlocked;
   if (deps_.otherWindows) deps_.otherWindows(g);
   return StandingFrameSource::globals();
 }

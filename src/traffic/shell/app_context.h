@@ -29,6 +29,7 @@ struct AppFlags {
   bool sqlactive = false;      // the aircraft database session is open
   bool startupdone = false;
   bool splashelapsed = false;  // the splash has been up for its display time
+  bool unlocked = true;        // the display lock is open (the password window closes it)
 };
 
 struct AppContext {
