@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "platform/text_helpers.h"
+#include "traffic/settings/control_names.h"
 #include "ui/check_list_box.h"
 #include "ui/qt_text.h"
 
@@ -46,10 +47,10 @@ std::string ComboText(const QWidget& window, const std::string& name) {
 }
 
 // "-"? degrees "." decimals, from the four combos of one axis.
-std::string AxisText(const QWidget& window, const std::string& prefix, const char* negative) {
+std::string AxisText(const QWidget& window, const char* const (&combos)[4], const char* negative) {
   std::string parts[4];
   for (int i = 0; i < 4; ++i) {
-    parts[i] = ComboText(window, prefix + std::to_string(i));
+    parts[i] = ComboText(window, combos[i]);
     if (parts[i].empty()) return {};
   }
   return (parts[0] == negative ? "-" : "") + parts[1] + "." + parts[2] + parts[3];
@@ -58,28 +59,29 @@ std::string AxisText(const QWidget& window, const std::string& prefix, const cha
 }  // namespace
 
 RadarControls ReadRadarControls(const QWidget& window) {
+  using namespace radar_control;
   RadarControls c;
-  ReadMarks(window, "cbcolors", c.colorLines);
-  if (const auto* list = Child<CheckListBox>(window, "cbcolors"))
+  ReadMarks(window, cbcolors, c.colorLines);
+  if (const auto* list = Child<CheckListBox>(window, cbcolors))
     for (int k = 0; k < radar_frame::kUserColorLines; ++k) {
       const int line = radar_frame::kLineUserFirst + k;
       if (line < list->count()) c.userColorTexts[std::size_t(k)] = list->itemText(line);
     }
-  ReadMarks(window, "cboutlines", c.outlines);
-  ReadMarks(window, "cbwaypoints", c.waypoints);
-  ReadIndex(window, "cbupper", c.upperIndex);
-  ReadIndex(window, "cblower", c.lowerIndex);
-  ReadIndex(window, "cbvector", c.vectorIndex);
-  ReadIndex(window, "cbtrails1", c.trailStepIndex);
-  ReadIndex(window, "cbrings", c.ringsIndex);
+  ReadMarks(window, cboutlines, c.outlines);
+  ReadMarks(window, cbwaypoints, c.waypoints);
+  ReadIndex(window, cbupper, c.upperIndex);
+  ReadIndex(window, cblower, c.lowerIndex);
+  ReadIndex(window, cbvector, c.vectorIndex);
+  ReadIndex(window, cbtrails1, c.trailStepIndex);
+  ReadIndex(window, cbrings, c.ringsIndex);
   const std::pair<const char*, bool*> buttons[] = {
-      {"cbinner", &c.inner},         {"okvector", &c.okvector},
-      {"xvector", &c.xvector},       {"gndvector", &c.gndvector},
-      {"oktrails", &c.oktrails},     {"xtrails", &c.xtrails},
-      {"gndtrails", &c.gndtrails},   {"usercolorshowonly", &c.usercolorshowonly},
-      {"spbdiamonds", &c.spbdiamonds}, {"spbhideall", &c.spbhideall},
-      {"cbatctrails", &c.atctrails}, {"cbuserstyle", &c.userstyle},
-      {"cbworld", &c.world},         {"cbautoheight", &c.autoheight}};
+      {cbinner, &c.inner},         {okvector, &c.okvector},
+      {xvector, &c.xvector},       {gndvector, &c.gndvector},
+      {oktrails, &c.oktrails},     {xtrails, &c.xtrails},
+      {gndtrails, &c.gndtrails},   {usercolorshowonly, &c.usercolorshowonly},
+      {spbdiamonds, &c.spbdiamonds}, {spbhideall, &c.spbhideall},
+      {cbatctrails, &c.atctrails}, {cbuserstyle, &c.userstyle},
+      {cbworld, &c.world},         {cbautoheight, &c.autoheight}};
   for (const auto& [name, value] : buttons) ReadButton(window, name, *value);
   return c;
 }
@@ -89,8 +91,8 @@ std::pair<std::string, std::string> RingCentreTexts(const QWidget& window, doubl
                                                     std::pair<std::string, std::string> fallback) {
   if (overrideLat != kNoOverride && overrideLon != kNoOverride)
     return {FloatToStrDot(overrideLat), FloatToStrDot(overrideLon)};
-  std::string lat = AxisText(window, "cblat", "S");
-  std::string lon = AxisText(window, "cblong", "W");
+  std::string lat = AxisText(window, radar_control::cblat, "S");
+  std::string lon = AxisText(window, radar_control::cblong, "W");
   if (lat.empty() || lon.empty()) return fallback;
   return {std::move(lat), std::move(lon)};
 }

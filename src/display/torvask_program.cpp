@@ -4,6 +4,7 @@
 #include <QCheckBox>
 
 #include "tools/windows/tool_windows.h"
+#include "traffic/settings/control_names.h"
 #include "traffic/shell/config_window.h"
 
 namespace torvask {
@@ -76,8 +77,8 @@ void TorvaskProgram::ReadOtherWindows(radar_frame::FrameGlobals& g) const {
                        config->cbsrv2->isChecked()};
     g.planeplotter = config->cbplaneplotter->isChecked();
   }
-  g.showWinds = BoxChecked("labeleditor", "cbshowwinds");
-  g.showTemp = BoxChecked("labeleditor", "cbshowtemp");
+  g.showWinds = BoxChecked(window_names::kLabelEditor, label_editor_control::cbshowwinds);
+  g.showTemp = BoxChecked(window_names::kLabelEditor, label_editor_control::cbshowtemp);
 }
 
 }  // namespace torvask

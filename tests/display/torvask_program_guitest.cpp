@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "display/torvask_program.h"
 #include "test_program.h"
@@ -118,6 +119,16 @@ TEST_F(TorvaskProgramTest, SettingsOfOneRunAreThereInTheNext) {
   EXPECT_EQ(again->app().configWindow()->edport->text().toStdString(), std::to_string(server.port()));
   EXPECT_EQ(again->context().sessionnumber, 3);
   Quit(*again, dialogs);
+}
+
+// Every key of the settings file reaches a control that its window really
+// has, so a misspelt control name cannot send a value nowhere: only
+// placeholders and partly built windows get hidden stand-ins.
+TEST_F(TorvaskProgramTest, SettingsFindTheControlsOfEveryBuiltWindow) {
+  auto program = Start();
+  ASSERT_TRUE(program);
+  Quit(*program, dialogs);  // the save reads every control once more
+  EXPECT_EQ(program->settings().controls().unexpectedStandIns(), std::vector<std::string>{});
 }
 
 // The radar windows as the start-up leaves them: the settings file's view

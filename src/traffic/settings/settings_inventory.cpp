@@ -81,7 +81,7 @@ void DataSource(Rows& r) {
     r.s("datasource", std::string("rtlport") + suffix[n], "31008", Edit(kConfig, std::string("edport") + suffix[n]));
   r.s("datasource", "ip", "127.0.0.1", Edit(kConfig, "edsourceip"));
   r.s("datasource", "port", "30003", Edit(kConfig, "edsourceport"));
-  r.b("datasource", "planeplotter", false, Check(kConfig, "cbplaneplotter"), kWriteOnly | kResetOnLoad);
+  r.b("datasource", "planeplotter", false, Check(kConfig, config_control::cbplaneplotter), kWriteOnly | kResetOnLoad);
   r.b("datasource", "pionet", false, Check(kConfig, "cbpionet1"), kWriteOnly | kResetOnLoad);
   r.b("datasource", "1205only", false, Global(&G::flag1205only), kWriteOnly | kResetOnLoad);
 }
@@ -215,7 +215,7 @@ void MiniView(Rows& r) {
     r.s("mini", "proxypwd" + k, "", Edit(kMini, "edpwd" + k), kProtected);
   }
   const char* pages[] = {"edserverpw", "edserverpw1", "edserverpw2"};
-  const char* boxes[] = {"cbsrv", "cbsrv1", "cbsrv2"};
+  const char* boxes[] = {config_control::cbsrv, config_control::cbsrv1, config_control::cbsrv2};
   const char* suffix[] = {"", "1", "2"};
   for (int n = 0; n < 3; ++n) r.s("mini", std::string("serverpwd") + suffix[n], "qbhoj0", Edit(kConfig, pages[n]));
   for (int n = 0; n < 3; ++n) r.b("mini", std::string("srv") + suffix[n], n == 0, Check(kConfig, boxes[n]));
@@ -282,8 +282,8 @@ void AddMainRows(Rows& r, const InventoryParams& p) {
   // First-run flag and the label editor's weather boxes.
   SaveFixed(r.b("firstrun", "firstrun", true, Global(&G::firstrun)), "0");
   r.s("main", "maxvratenocolorchange", "400", Global(&G::maxvratenocolorchange));
-  r.b("main", "showwinds", false, Check(kLabelEditor, "cbshowwinds"));
-  r.b("main", "showtemp", false, Check(kLabelEditor, "cbshowtemp"));
+  r.b("main", "showwinds", false, Check(kLabelEditor, label_editor_control::cbshowwinds));
+  r.b("main", "showtemp", false, Check(kLabelEditor, label_editor_control::cbshowtemp));
   DataSource(r);
   ControlWindow(r);
   Globals(r, p);

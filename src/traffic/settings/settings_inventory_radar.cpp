@@ -35,8 +35,8 @@ void FiltersAndTrails(Rows& r) {
   static const std::vector<std::string> kLevels = levels;  // 48 lines, "UNL" to "GND"
   for (int n = 1; n <= 2; ++n) {
     const std::string k = std::to_string(n);
-    r.i("filter", "upper" + k, 0, Index(Radar(n), "cbupper", &kLevels));
-    r.i("filter", "lower" + k, 47, Index(Radar(n), "cblower", &kLevels));
+    r.i("filter", "upper" + k, 0, Index(Radar(n), radar_control::cbupper, &kLevels));
+    r.i("filter", "lower" + k, 47, Index(Radar(n), radar_control::cblower, &kLevels));
   }
   for (int n = 1; n <= 2; ++n) r.i("more", "trails" + std::to_string(n), 0, Index(Radar(n), "cbtrails"));
   r.b("more", "usertrails1", false, Check(kRadar1, "cbusertrails"), kBothRadars);
@@ -46,15 +46,15 @@ void FiltersAndTrails(Rows& r) {
   for (int n = 1; n <= 2; ++n) {
     const std::string k = std::to_string(n);
     const char* w = Radar(n);
-    r.i("more", "trails" + k + "a", 1, Index(w, "cbtrails1", &Items({"1", "5", "6", "12"})));
-    r.i("more", "vector" + k, 1, Index(w, "cbvector", &Items({"30", "60", "90", "120"})));
+    r.i("more", "trails" + k + "a", 1, Index(w, radar_control::cbtrails1, &Items({"1", "5", "6", "12"})));
+    r.i("more", "vector" + k, 1, Index(w, radar_control::cbvector, &Items({"30", "60", "90", "120"})));
     r.i("more", "trailsmin" + k, 1, Index(w, "cbtrailsmin"));
     r.i("more", "circle" + k, 0, Field(w, "SeparationMode", ValueKind::Int));
     r.i("more", "labelset" + k, 1, Field(w, "labelset", ValueKind::Int));
     r.b("more", "labelauto" + k, false, Check(w, "cbAutoLabel"));
     r.i("more", "labelalt" + k, 15, Index(w, "cblblalt"));
-    r.b("more", "atctrails" + k, true, Check(w, "cbatctrails"), kWriteOnly | kResetOnLoad);
-    r.b("more", "userstyle" + k, false, Check(w, "cbuserstyle"), kWriteOnly | kResetOnLoad);
+    r.b("more", "atctrails" + k, true, Check(w, radar_control::cbatctrails), kWriteOnly | kResetOnLoad);
+    r.b("more", "userstyle" + k, false, Check(w, radar_control::cbuserstyle), kWriteOnly | kResetOnLoad);
   }
 }
 
@@ -104,7 +104,8 @@ void Weather(Rows& r) {
 
 void MapLists(Rows& r) {
   for (const char* sec : {"outlines", "waypoints"}) {
-    const std::string list = std::string("cb") + sec;
+    const char* list = sec == std::string("outlines") ? radar_control::cboutlines
+                                                      : radar_control::cbwaypoints;
     for (int n = 1; n <= 2; ++n)
       for (int item = 0; item <= 30; ++item)
         r.b(sec, "enabled-radar" + std::to_string(n) + "-" + std::to_string(item), true,
@@ -113,27 +114,28 @@ void MapLists(Rows& r) {
   for (int n = 1; n <= 2; ++n)
     for (int item = 1; item <= 51; ++item)
       r.b("colors", "enabled-radar" + std::to_string(n) + "-" + std::to_string(item), true,
-          Mark(Radar(n), "cbcolors", item, 52));
+          Mark(Radar(n), radar_control::cbcolors, item, 52));
   for (int n = 1; n <= 2; ++n)
     for (int item = 30; item <= 42; ++item)
       r.s("colors", "text-radar" + std::to_string(n) + "-" + std::to_string(item),
-          "User" + std::to_string(item - 29), ListText(Radar(n), "cbcolors", item, 52));
+          "User" + std::to_string(item - 29), ListText(Radar(n), radar_control::cbcolors, item, 52));
   r.action([](SettingsRun& run) {
     if (run.services().colours) run.services().colours->loadUserColours(run.ini());
   });
 }
 
 void Buttons(Rows& r) {
+  using namespace radar_control;
   const std::pair<const char*, const char*> targets[] = {
       {"oksymbol", "oksymbol"}, {"oksymbol2", "ok2symbol"}, {"xsymbol", "xsymbol"},
-      {"gndsymbol", "gndsymbol"}, {"oktrails", "oktrails"}, {"oktrails2", "ok2trails"},
-      {"xtrails", "xtrails"}, {"gndtrails", "gndtrails"}, {"okvectors", "okvector"},
-      {"okvectors2", "ok2vector"}, {"xvectors", "xvector"}, {"gndvectors", "gndvector"}};
+      {"gndsymbol", "gndsymbol"}, {"oktrails", oktrails}, {"oktrails2", "ok2trails"},
+      {"xtrails", xtrails}, {"gndtrails", gndtrails}, {"okvectors", okvector},
+      {"okvectors2", "ok2vector"}, {"xvectors", xvector}, {"gndvectors", gndvector}};
   for (int n = 1; n <= 2; ++n) {
     const std::string sec = "button" + std::to_string(n);
     const char* w = Radar(n);
-    r.b(sec, "usercoloronly", false, Down(w, "usercolorshowonly"), kWriteOnly | kResetOnLoad);
-    r.b(sec, "diamonds", true, Down(w, "spbdiamonds"));
+    r.b(sec, "usercoloronly", false, Down(w, radar_control::usercolorshowonly), kWriteOnly | kResetOnLoad);
+    r.b(sec, "diamonds", true, Down(w, radar_control::spbdiamonds));
     r.b(sec, "showregs", false, Down(w, "spbshowregs"));
     for (const auto& [key, button] : targets) r.b(sec, key, true, Down(w, button));
   }
@@ -184,7 +186,8 @@ void QuarvexNames(SettingsRun& run) {
   g.quarvexNamesRead = true;
   const IniFile names(run.services().appdir / "quarvex.ini");
   for (const char* sec : {"outlines", "waypoints"}) {
-    const std::string list = std::string("cb") + sec;
+    const char* list = sec == std::string("outlines") ? radar_control::cboutlines
+                                                      : radar_control::cbwaypoints;
     for (int i = 1; i <= 30; ++i) {
       const std::string value = names.readString(sec, std::to_string(i), "***");
       if (value == "***") continue;

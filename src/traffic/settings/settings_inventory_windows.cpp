@@ -35,14 +35,14 @@ void RadarGeometryAndPanels(Rows& r, int n) {
   const auto& ns = Items({"N", "S"});
   const auto& ew = Items({"E", "W"});
   const auto& hundred = Numbered(100, 2);
-  r.i(sec, "lat0", 0, Index(w, "cblat0", &ns));
-  r.i(sec, "lat1", 53, Index(w, "cblat1", &Numbered(90, 2)));
-  r.i(sec, "lat2", 53, Index(w, "cblat2", &hundred));
-  r.i(sec, "lat3", 0, Index(w, "cblat3", &hundred));
-  r.i(sec, "long0", 0, Index(w, "cblong0", &ew));
-  r.i(sec, "long1", 10, Index(w, "cblong1", &Numbered(180, 2)));
-  r.i(sec, "long2", 16, Index(w, "cblong2", &hundred));
-  r.i(sec, "long3", 0, Index(w, "cblong3", &hundred));
+  r.i(sec, "lat0", 0, Index(w, radar_control::cblat[0], &ns));
+  r.i(sec, "lat1", 53, Index(w, radar_control::cblat[1], &Numbered(90, 2)));
+  r.i(sec, "lat2", 53, Index(w, radar_control::cblat[2], &hundred));
+  r.i(sec, "lat3", 0, Index(w, radar_control::cblat[3], &hundred));
+  r.i(sec, "long0", 0, Index(w, radar_control::cblong[0], &ew));
+  r.i(sec, "long1", 10, Index(w, radar_control::cblong[1], &Numbered(180, 2)));
+  r.i(sec, "long2", 16, Index(w, radar_control::cblong[2], &hundred));
+  r.i(sec, "long3", 0, Index(w, radar_control::cblong[3], &hundred));
   for (const auto& [key, field] : {std::pair{"dbllat", "RingOverrideLat"}, std::pair{"dbllong", "RingOverrideLon"}}) {
     SettingsRow& row = r.s(sec, key, "-9999", Field(w, field, ValueKind::Real), kReadOnly);
     const std::string f = field;
@@ -51,10 +51,10 @@ void RadarGeometryAndPanels(Rows& r, int n) {
     };
   }
   r.i(sec, "label", 0, Field(w, "DefaultLabelPos", ValueKind::Int));
-  r.i(sec, "rings", 5, Index(w, "cbrings", &Items({"10", "20", "30", "40", "50", "60", "80", "100"})));
+  r.i(sec, "rings", 5, Index(w, radar_control::cbrings, &Items({"10", "20", "30", "40", "50", "60", "80", "100"})));
   r.i(sec, "vari", 20, Index(w, "cbvari"));
   r.i(sec, "font", 0, Index(w, "cbfont", &Items({"8", "10"})));
-  r.b(sec, "inner", true, Check(w, "cbinner"));
+  r.b(sec, "inner", true, Check(w, radar_control::cbinner));
   r.b(sec, "gps", false, Check(w, "cbgps"));
   Then(r.b(sec, "ctrgps", false, Check(w, "cbctrgps")), w, "cblat0Change");
   r.i(sec, "controlpanel", 30, PanelHeight(w, "pncp"));
@@ -199,8 +199,8 @@ void Mosaic(Rows& r) {
   r.geometry("onearth", kMosaic, {{"left", Fixed(160)}, {"top", Fixed(160)}});
   for (int n = 1; n <= 2; ++n) {
     const std::string k = std::to_string(n);
-    r.b("onearth", "world" + k, false, Check(Radar(n), "cbworld"));
-    r.b("onearth", "auto" + k, true, Check(Radar(n), "cbautoheight"));
+    r.b("onearth", "world" + k, false, Check(Radar(n), radar_control::cbworld));
+    r.b("onearth", "auto" + k, true, Check(Radar(n), radar_control::cbautoheight));
   }
   SettingsRow& height = r.i("onearth", "autoheight", 750, Global(&G::autoheightdist));
   height.load = [](SettingsRun& run, const SettingValue& v) {

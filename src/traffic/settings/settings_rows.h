@@ -4,37 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "traffic/settings/control_names.h"
 #include "traffic/settings/settings_inventory.h"
 
 namespace torvask {
 
 namespace settings_rows {
 
-// Window objectNames.
-inline constexpr const char* kMain = "Form1";
-inline constexpr const char* kRadar1 = "GLForm";
-inline constexpr const char* kRadar2 = "GLForm2";
-inline constexpr const char* kConfig = "Form11";
-inline constexpr const char* kMini = "fomini";
-inline constexpr const char* kLabelEditor = "labeleditor";
-inline constexpr const char* kScript = "foscript";
-inline constexpr const char* kChat = "Form9";
-inline constexpr const char* kControl = "fodb";
-inline constexpr const char* kDetails = "Form4";
-inline constexpr const char* kWinds = "foWinds";
-inline constexpr const char* kSearch = "fosearch";
-inline constexpr const char* kStack1 = "Form6";
-inline constexpr const char* kStack2 = "Form61";
-inline constexpr const char* kHelp = "Form7";
-inline constexpr const char* kAlerts = "Form8";
-inline constexpr const char* kNonpos = "Form10";
-inline constexpr const char* kPeers = "Form3";
-inline constexpr const char* kWxList = "wxlist";
-inline constexpr const char* kConsole = "foconsole";
-inline constexpr const char* kWxForm = "wxform";
-inline constexpr const char* kMosaic = "fosat";
-inline constexpr const char* kCalibration = "focal";
-inline constexpr const char* kSplash = "Form2";
+using namespace window_names;
 
 inline const char* Radar(int n) { return n == 1 ? kRadar1 : kRadar2; }
 

@@ -1,11 +1,14 @@
 #include "traffic/shell/app_windows.h"
 
+#include "traffic/settings/control_names.h"
 #include "traffic/shell/peers_window.h"
 #include "traffic/shell/config_window.h"
 #include "traffic/shell/placeholder_windows.h"
 #include "traffic/shell/systray.h"
 
 namespace torvask {
+
+using namespace window_names;
 
 TorvaskApp::TorvaskApp(ShellEnv& env) : env_(env) {}
 
@@ -71,45 +74,45 @@ bool TorvaskApp::Create() {
   if (!form1_->FormCreate()) return false;
   w.systray = add(std::make_unique<TSystrayStuff>(), "TSystrayStuff");
   QObject::connect(w.systray, &TSystrayStuff::restoreRequested, form1_, &TForm1::RestoreFromTray);
-  toolWindow("Tfoterm", "foterm", "Terminal");
+  toolWindow("Tfoterm", kTerminal, "Terminal");
   // The main window is not shown by the application; it shows itself.
   w.splash = add(std::make_unique<TForm2>(ctx.flags, QString::fromStdString(ctx.versiontext)),
                  "TForm2");
   w.splash->show();
   QCoreApplication::processEvents();
-  w.radar1 = radarWindow("GLForm", "Skarnel Tavrix Edition [1]");
+  w.radar1 = radarWindow(kRadar1, "Skarnel Tavrix Edition [1]");
   w.radar1->Tag = 1;
-  w.radar2 = radarWindow("GLForm2", "Skarnel Tavrix Edition [2]");
+  w.radar2 = radarWindow(kRadar2, "Skarnel Tavrix Edition [2]");
   w.radar2->Tag = 2;
   QCoreApplication::processEvents();
-  toolWindow("Tbssocket", "bssocket", QString());
-  w.mini = toolWindow("Tfomini", "fomini", "MiniView");
-  toolWindow("Tfometar", "fometar", QString());
-  toolWindow("Twxlist", "wxlist", QString());
-  w.console = toolWindow("Tfoconsole", "foconsole", "ATC console");
-  toolWindow("Ttcpclient", "tcpclient", QString());
-  w.squawk = toolWindow("Tfossr", "fossr", QString());
-  toolWindow("TForm7", "Form7", "Skarnel Help");
-  w.alerts = toolWindow("TForm8", "Form8", "Alert manager");
-  toolWindow("TForm9", "Form9", QString())->hide();
-  toolWindow("TForm12", "Form12", "Search string editor");
-  toolWindow("TForm4", "Form4", "Skarnel Aircraft Details");
+  toolWindow("Tbssocket", kSocket, QString());
+  w.mini = toolWindow("Tfomini", kMini, "MiniView");
+  toolWindow("Tfometar", kMetar, QString());
+  toolWindow("Twxlist", kWxList, QString());
+  w.console = toolWindow("Tfoconsole", kConsole, "ATC console");
+  toolWindow("Ttcpclient", kTcpClient, QString());
+  w.squawk = toolWindow("Tfossr", kSquawk, QString());
+  toolWindow("TForm7", kHelp, "Skarnel Help");
+  w.alerts = toolWindow("TForm8", kAlerts, "Alert manager");
+  toolWindow("TForm9", kChat, QString())->hide();
+  toolWindow("TForm12", kSearchEditor, "Search string editor");
+  toolWindow("TForm4", kDetails, "Skarnel Aircraft Details");
   w.peers = add(std::make_unique<TForm3>(), "TForm3");
-  toolWindow("TForm6", "Form6", "Stack list");
-  toolWindow("TForm6", "Form61", "Stack list");
+  toolWindow("TForm6", kStack1, "Stack list");
+  toolWindow("TForm6", kStack2, "Stack list");
   QCoreApplication::processEvents();
-  w.database = toolWindow("Tfodb", "fodb", "BST and TCP and Radar control");
+  w.database = toolWindow("Tfodb", kControl, "BST and TCP and Radar control");
   QCoreApplication::processEvents();
-  w.nonpos = toolWindow("TForm10", "Form10", "No position data flights");
-  w.mosaic = toolWindow("Tfosat", "fosat", "Mosaic image manager");
-  toolWindow("Tfocal", "focal", "Calibration window");
-  w.labeleditor = toolWindow("Tlabeleditor", "labeleditor", QString());
-  toolWindow("Twxform", "wxform", "Skarnel Weather Display Manager");
-  toolWindow("Tfopcrmon", "fopcrmon", "PCR-1000");
-  toolWindow("Tfopassword", "fopassword", "Enter password");
-  toolWindow("Tfosearch", "fosearch", "Search");
-  w.script = toolWindow("Tfoscript", "foscript", "Skarnel Veldmar Script");
-  toolWindow("TfoWinds", "foWinds", QString());
+  w.nonpos = toolWindow("TForm10", kNonpos, "No position data flights");
+  w.mosaic = toolWindow("Tfosat", kMosaic, "Mosaic image manager");
+  toolWindow("Tfocal", kCalibration, "Calibration window");
+  w.labeleditor = toolWindow("Tlabeleditor", kLabelEditor, QString());
+  toolWindow("Twxform", kWxForm, "Skarnel Weather Display Manager");
+  toolWindow("Tfopcrmon", kPcrMonitor, "PCR-1000");
+  toolWindow("Tfopassword", kPassword, "Enter password");
+  toolWindow("Tfosearch", kSearch, "Search");
+  w.script = toolWindow("Tfoscript", kScript, "Skarnel Veldmar Script");
+  toolWindow("TfoWinds", kWinds, QString());
   w.config = createConfigWindow();
   form1_->setWindows(w);
   form1_->show();

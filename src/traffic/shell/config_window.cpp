@@ -15,6 +15,7 @@
 #include "traffic/core/auto_qnh.h"
 #include "traffic/core/qnh.h"
 #include "traffic/core/raw_log.h"
+#include "traffic/settings/control_names.h"
 #include "ui/controls.h"
 #include "ui/qt_text.h"
 
@@ -65,7 +66,7 @@ void Guarded(Call&& call) {
 
 TForm11::TForm11(ConfigWindowEnv env, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), env_(std::move(env)) {
-  setObjectName("Form11");
+  setObjectName(window_names::kConfig);
   setWindowTitle("Configuration");
   buildServerRows();
   buildQnhRows();
@@ -82,9 +83,9 @@ TForm11::TForm11(ConfigWindowEnv env, QWidget* parent)
 
 void TForm11::buildServerRows() {
   Label15 = NewLabel(this, "Label15", "Tavrix interface");
-  cbsrv = NewControl<CheckBox>(this, "cbsrv", QString("IP"));
-  cbsrv1 = NewControl<CheckBox>(this, "cbsrv1", QString("IP"));
-  cbsrv2 = NewControl<CheckBox>(this, "cbsrv2", QString("IP"));
+  cbsrv = NewControl<CheckBox>(this, config_control::cbsrv, QString("IP"));
+  cbsrv1 = NewControl<CheckBox>(this, config_control::cbsrv1, QString("IP"));
+  cbsrv2 = NewControl<CheckBox>(this, config_control::cbsrv2, QString("IP"));
   cbsrv->setChecked(true);
   edBase = NewEdit(this, "edBase", "127.0.0.1");
   edbase1 = NewEdit(this, "edbase1", "127.0.0.1");
@@ -142,7 +143,7 @@ void TForm11::buildHiddenControls() {
   edmasterip = NewEdit(h, "edmasterip", "0.0.0.0");
   edmasterport = NewEdit(h, "edmasterport", "00000");
   cbpsync = NewControl<CheckBox>(h, "cbpsync");
-  cbplaneplotter = NewControl<CheckBox>(h, "cbplaneplotter", QString("Planeplotter"));
+  cbplaneplotter = NewControl<CheckBox>(h, config_control::cbplaneplotter, QString("Planeplotter"));
   cbpionet1 = NewControl<CheckBox>(h, "cbpionet1");
   cbrawlog = NewControl<CheckBox>(h, "cbrawlog", QString("Raw log"));
   cbtcas = NewControl<CheckBox>(h, "cbtcas", QString("Use TCAS"));

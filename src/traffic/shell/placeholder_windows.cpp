@@ -2,6 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include "traffic/settings/control_names.h"
+#include "traffic/shell/settings_controls.h"
 #include "traffic/shell/app_context.h"
 #include "ui/check_list_box.h"
 
@@ -12,16 +14,19 @@ PlaceholderWindow::PlaceholderWindow(const QString& className, const QString& ob
     : QWidget(parent, Qt::Window), className_(className) {
   setObjectName(objectName);
   setWindowTitle(caption);
+  setProperty(kAcceptsStandIns, true);
 }
 
 RadarWindow::RadarWindow(const QString& objectName, const QString& caption)
     : QWidget(nullptr, Qt::Window), Timer1(new QTimer(this)), cbfolders(new CheckListBox(this)) {
   setObjectName(objectName);
   setWindowTitle(caption);
+  // Its side panels are still to come: the settings keep their controls.
+  setProperty(kAcceptsStandIns, true);
   Timer1->setObjectName("Timer1");
   Timer1->setInterval(50);
   // Kept out of sight until the window has a panel to show it on.
-  cbfolders->setObjectName("cbfolders");
+  cbfolders->setObjectName(radar_control::cbfolders);
   cbfolders->hide();
   resize(640, 480);
 }

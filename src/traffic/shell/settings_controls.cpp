@@ -16,6 +16,7 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "ui/check_box.h"
 #include "ui/check_list_box.h"
@@ -191,6 +192,10 @@ QWidget* QtSettingsControls::make(QWidget* w, const SettingsTarget& t) {
 QWidget* QtSettingsControls::control(const SettingsTarget& t) {
   QWidget* w = window(t.window);
   if (QWidget* found = w->findChild<QWidget*>(Name(t.control))) return found;
+  const bool madeWindow = std::any_of(madeWindows_.begin(), madeWindows_.end(),
+                                      [w](const auto& made) { return made.get() == w; });
+  if (!madeWindow && !w->property(kAcceptsStandIns).toBool())
+    unexpectedStandIns_.push_back(t.window + "." + t.control);
   return make(w, t);
 }
 

@@ -21,6 +21,11 @@
 
 namespace torvask {
 
+// A window that is still partly built sets this property to true: the
+// settings may make stand-ins for the controls it lacks. In any other
+// existing window a made control means a name that nothing reads.
+inline constexpr const char* kAcceptsStandIns = "acceptsSettingsStandIns";
+
 class QtSettingsControls : public SettingsControls {
  public:
   // `windows` lists the windows to search; by default every top-level widget.
@@ -47,12 +52,16 @@ class QtSettingsControls : public SettingsControls {
   QWidget* window(const std::string& name);
   // The control of that name, made when missing.
   QWidget* control(const SettingsTarget& target);
+  // "window.control" of every stand-in made inside an existing window that
+  // does not accept stand-ins, in the order they were made.
+  const std::vector<std::string>& unexpectedStandIns() const { return unexpectedStandIns_; }
 
  private:
   QWidget* make(QWidget* window, const SettingsTarget& target);
 
   std::function<std::vector<QWidget*>()> windows_;
   std::vector<std::unique_ptr<QWidget>> madeWindows_;
+  std::vector<std::string> unexpectedStandIns_;
   int nextGroupIndex_ = 10000;
 };
 

@@ -1,0 +1,89 @@
+#pragma once
+// Object names of the windows, and of the controls that more than one part
+// of the program reaches by name: the settings rows that load and save them,
+// the radar frame that reads them, the windows that build them. One spelling
+// each, so a misspelt name fails to compile instead of sending a value to a
+// control nobody reads.
+
+namespace torvask {
+
+namespace window_names {
+inline constexpr const char* kMain = "Form1";
+inline constexpr const char* kRadar1 = "GLForm";
+inline constexpr const char* kRadar2 = "GLForm2";
+inline constexpr const char* kConfig = "Form11";
+inline constexpr const char* kMini = "fomini";
+inline constexpr const char* kLabelEditor = "labeleditor";
+inline constexpr const char* kScript = "foscript";
+inline constexpr const char* kChat = "Form9";
+inline constexpr const char* kControl = "fodb";
+inline constexpr const char* kDetails = "Form4";
+inline constexpr const char* kWinds = "foWinds";
+inline constexpr const char* kSearch = "fosearch";
+inline constexpr const char* kStack1 = "Form6";
+inline constexpr const char* kStack2 = "Form61";
+inline constexpr const char* kHelp = "Form7";
+inline constexpr const char* kAlerts = "Form8";
+inline constexpr const char* kNonpos = "Form10";
+inline constexpr const char* kPeers = "Form3";
+inline constexpr const char* kWxList = "wxlist";
+inline constexpr const char* kConsole = "foconsole";
+inline constexpr const char* kWxForm = "wxform";
+inline constexpr const char* kMosaic = "fosat";
+inline constexpr const char* kCalibration = "focal";
+inline constexpr const char* kSplash = "Form2";
+inline constexpr const char* kTerminal = "foterm";
+inline constexpr const char* kSocket = "bssocket";
+inline constexpr const char* kMetar = "fometar";
+inline constexpr const char* kTcpClient = "tcpclient";
+inline constexpr const char* kSquawk = "fossr";
+inline constexpr const char* kSearchEditor = "Form12";
+inline constexpr const char* kPcrMonitor = "fopcrmon";
+inline constexpr const char* kPassword = "fopassword";
+}  // namespace window_names
+
+// Controls of a radar window that its frame reads.
+namespace radar_control {
+inline constexpr const char* cbcolors = "cbcolors";
+inline constexpr const char* cboutlines = "cboutlines";
+inline constexpr const char* cbwaypoints = "cbwaypoints";
+inline constexpr const char* cbfolders = "cbfolders";
+inline constexpr const char* cbupper = "cbupper";
+inline constexpr const char* cblower = "cblower";
+inline constexpr const char* cbvector = "cbvector";
+inline constexpr const char* cbtrails1 = "cbtrails1";
+inline constexpr const char* cbrings = "cbrings";
+inline constexpr const char* cbinner = "cbinner";
+inline constexpr const char* okvector = "okvector";
+inline constexpr const char* xvector = "xvector";
+inline constexpr const char* gndvector = "gndvector";
+inline constexpr const char* oktrails = "oktrails";
+inline constexpr const char* xtrails = "xtrails";
+inline constexpr const char* gndtrails = "gndtrails";
+inline constexpr const char* usercolorshowonly = "usercolorshowonly";
+inline constexpr const char* spbdiamonds = "spbdiamonds";
+inline constexpr const char* spbhideall = "spbhideall";
+inline constexpr const char* cbatctrails = "cbatctrails";
+inline constexpr const char* cbuserstyle = "cbuserstyle";
+inline constexpr const char* cbworld = "cbworld";
+inline constexpr const char* cbautoheight = "cbautoheight";
+// The ring centre: hemisphere, degrees and two pairs of decimals.
+inline constexpr const char* cblat[4] = {"cblat0", "cblat1", "cblat2", "cblat3"};
+inline constexpr const char* cblong[4] = {"cblong0", "cblong1", "cblong2", "cblong3"};
+}  // namespace radar_control
+
+// Configuration window switches that the radar frame reads.
+namespace config_control {
+inline constexpr const char* cbsrv = "cbsrv";
+inline constexpr const char* cbsrv1 = "cbsrv1";
+inline constexpr const char* cbsrv2 = "cbsrv2";
+inline constexpr const char* cbplaneplotter = "cbplaneplotter";
+}  // namespace config_control
+
+// Label editor switches that the radar frame reads.
+namespace label_editor_control {
+inline constexpr const char* cbshowwinds = "cbshowwinds";
+inline constexpr const char* cbshowtemp = "cbshowtemp";
+}  // namespace label_editor_control
+
+}  // namespace torvask
