@@ -52,6 +52,14 @@ SpeedButton* MakeSpeedButton(QWidget* parent, const char* name, const char* capt
 
 }  // namespace
 
+std::unique_ptr<Receiver> MakeReceiver(const ReceiverWindowSetup& setup,
+                                       std::unique_ptr<SdrDevice> device,
+                                       const QHostAddress& listenAddress) {
+  return std::make_unique<Receiver>(std::move(device), listenAddress,
+                                    ParseReceiverSwitches(setup.args), setup.programFolder,
+                                    *setup.clock);
+}
+
 TForm1::TForm1(ReceiverWindowSetup setup, QWidget* parent)
     : QWidget(parent),
       dialogs_(*setup.dialogs),
@@ -61,38 +69,13 @@ TForm1::TForm1(ReceiverWindowSetup setup, QWidget* parent)
       commandLine_(std::move(setup.commandLine)),
       switches_(ParseReceiverSwitches(args_)),
       settings_(DefaultReceiverSettings(programFolder_)),
-      list_(programFolder_),
+      receiver_(std::move(setup.receiver)),
       quit_([] { QCoreApplication::quit(); }) {
   setObjectName("Form1");
-  const QHostAddress listenAddress = setup.listenAddress;
-  session_ = std::make_unique<ReceiverSession>(
-      std::move(setup.device), listenAddress,
-      [this](const std::string& line) { AddLogLine(line); }, this);
-  flightTable_ = std::make_unique<FlightTable>(session_->sinks(), clock_);
-  frameEntry_ = std::make_unique<FrameEntry>(*flightTable_, list_, clock_);
-  frameEntry_->switches.avr = switches_.avr;
-  frameEntry_->onOffsetText = [this](const std::string& text) { setStatus(7, text); };
-  http_ = std::make_unique<ReceiverHttpServer>(*flightTable_, clock_);
-  demods_ = std::make_unique<ReceiverDemodulators>(*frameEntry_);
-  demods_->SetRelativeFraming(switches_.newp);
-  statistics_ = std::make_unique<StatisticsTimer>(*flightTable_, demods_->tables(),
-                                                  demods_->demodulator(Tuner::A).noise(),
-                                                  demods_->demodulator(Tuner::B).noise());
+  receiver_->setLog([this](const std::string& line) { AddLogLine(line); });
+  receiver_->setOffsetText([this](const std::string& text) { setStatus(7, text); });
+  receiver_->setDemodulated([this] { syncList(); });  // the run's list lines
   statisticsTick_ = [this] { datacntrTimer(); };
-  session_->setDemodulateHook([this](TunerId id, const std::uint8_t* samples, std::size_t length) {
-    demods_->Run(ToTuner(id), samples, length);
-    syncList();  // the run's list lines
-  });
-  listenHost_ = listenAddress == QHostAddress(QHostAddress::Any)
-                    ? std::string("0.0.0.0")
-                    : listenAddress.toString().toStdString();
-  session_->setHttpServer(
-      [this](std::uint16_t port) {
-        std::string error;
-        if (!http_->open(listenHost_, port, &error)) AddLogLine(error);
-        return http_->active();
-      },
-      [this] { http_->close(); });
   buildControls();
   installListDrawing();
   // The windows after the main window, in their order.
@@ -107,13 +90,7 @@ TForm1::TForm1(ReceiverWindowSetup setup, QWidget* parent)
 
 TForm1::~TForm1() {
   qApp->removeEventFilter(this);
-  session_->stop();
-  http_.reset();
-  statistics_.reset();
-  demods_.reset();
-  frameEntry_.reset();
-  flightTable_.reset();
-  session_.reset();
+  receiver_.reset();  // its hooks reach into this window
 }
 
 std::filesystem::path TForm1::settingsPath() const { return ReceiverSettingsPath(programFolder_); }
@@ -276,7 +253,7 @@ void TForm1::connectHandlers() {
     if (statisticsTick_) statisticsTick_();
   });
 
-  ReceiverServices& services = session_->services();
+  ReceiverServices& services = session().services();
   connect(&services, &ReceiverServices::rawClientChanged, this,
           [this](bool held) { setLed(6, "#00FF00", held); });
   connect(&services, &ReceiverServices::sbsClientsChanged, this,
@@ -290,13 +267,13 @@ void TForm1::connectHandlers() {
 
   connect(form2_, &TForm2::udpTargetChanged, this, [this](const std::string& host, int port) {
     if (port >= 0 && port <= 65535) {
-      session_->services().setUdpTarget(host, static_cast<std::uint16_t>(port));
+      session().services().setUdpTarget(host, static_cast<std::uint16_t>(port));
     }
   });
   connect(form2_, &TForm2::homeChanged, this, [this] {
     {
-      std::lock_guard lock(flightTable_->mutex());
-      flightTable_->home = homeLocation();
+      std::lock_guard lock(flightTable().mutex());
+      flightTable().home = homeLocation();
     }
     emit homeLocationChanged(homeLocation());
   });
@@ -343,7 +320,8 @@ void TForm1::InitForm() {
     setFixedSize(sizeHint());
   }
   orlevo_->SetOrlevoCaption("pellwin", true);
-  http_->setPageNames({settings_.table1, settings_.table2, settings_.table3, settings_.table4});
+  httpServer().setPageNames(
+      {settings_.table1, settings_.table2, settings_.table3, settings_.table4});
   updateHttpValues();
   if (!switches_.nonag) {
     form3_->move(x() + 10, y() + 10);
@@ -446,7 +424,7 @@ void TForm1::updateHttpValues() {
   v.homeLon = home.lon;
   v.homeUse = home.use;
   v.commandLine = commandLine_;
-  v.tunerTypeA = session_->tuner(kTunerA).typeCode;
+  v.tunerTypeA = session().tuner(kTunerA).typeCode;
   v.tunerAgcA = tuners_[kTunerA].tuneragc->pushedDown();
   v.gainA = gain_[kTunerA];
   v.rtlAgcA = tuners_[kTunerA].rtlagc->pushedDown();
@@ -459,7 +437,7 @@ void TForm1::updateHttpValues() {
   v.modeACA = tuners_[kTunerA].modeac->pushedDown();
   v.listDown = sblist->pushedDown();
   v.orlevoVisible = orlevo_->isVisible();
-  http_->setValues(v);
+  httpServer().setValues(v);
 }
 
 void TForm1::Timer1Timer() {
@@ -497,7 +475,7 @@ void TForm1::BitBtn1Click(bool byUser) {
                              {DialogButton::Yes, DialogButton::No}}) != DialogButton::Yes) {
       return;
     }
-    session_->stop();
+    session().stop();
     closing_ = true;
     save();
     endProgram();
@@ -506,7 +484,7 @@ void TForm1::BitBtn1Click(bool byUser) {
   if (switches_.run && byUser) return;
   memo1->setVisible(true);
   AddLogLine("Started...");
-  StartOutcome out = session_->start(startRequest());
+  StartOutcome out = session().start(startRequest());
   applyStartOutcome(out);
 }
 
@@ -517,7 +495,7 @@ void TForm1::applyStartOutcome(const StartOutcome& out) {
     dialogs_.messageBox({out.errorBox, "pellwin", DialogIcon::Error, {DialogButton::Ok}});
   }
   if (!out.ok) return;
-  frameEntry_->times().Reset();  // the sample rates were set
+  frameEntry().times().Reset();  // the sample rates were set
   caption_ += out.captionSuffix;
   setWindowTitle(ToQString(caption_));
   settingControls_ = true;
@@ -542,7 +520,7 @@ void TForm1::applyStartOutcome(const StartOutcome& out) {
     t.cbgain->setEnabled(!t.tuneragc->pushedDown());
     tuning_[id] = o.tuned ? TuningState::Tuned : TuningState::Failed;
     const EditedTuner edited = id == kTunerA ? EditedTuner::A : EditedTuner::B;
-    if (o.tuned) demods_->FrequencySet(ToTuner(id), entry_.stored(edited));
+    if (o.tuned) demodulators().FrequencySet(ToTuner(id), entry_.stored(edited));
     paintPanel(id);
   }
   settingControls_ = false;
@@ -561,7 +539,7 @@ void TForm1::applyStartOutcome(const StartOutcome& out) {
   AddLogLine("Started ...");
   if (!settings_.list) {
     sblist->setPushedDown(false);
-    list_.setListDown(false);
+    list().setListDown(false);
   }
   updateHttpValues();
 }
@@ -589,8 +567,8 @@ void TForm1::closeWithoutAsking() {
 
 void TForm1::runShutdown() {
   closing_ = true;
-  session_->stop();
-  if (list_.logOpen()) list_.AppendAllToLog();
+  session().stop();
+  if (list().logOpen()) list().AppendAllToLog();
   save();
   tray_->remove();
   endProgram();
@@ -606,21 +584,21 @@ void TForm1::endProgram() {
 // ---- list and status --------------------------------------------------------
 
 void TForm1::AddLogLine(const std::string& line) {
-  if (!list_.AddLogLine(line)) {
-    dialogs_.messageBox({"Cannot write " + list_.logPath().string(), "pellwin", DialogIcon::Error,
+  if (!list().AddLogLine(line)) {
+    dialogs_.messageBox({"Cannot write " + list().logPath().string(), "pellwin", DialogIcon::Error,
                          {DialogButton::Ok}});
   }
   syncList();
 }
 
 void TForm1::syncList() {
-  if (list_.revision() == listRevision_) return;
-  const auto& lines = list_.lines();
+  if (list().revision() == listRevision_) return;
+  const auto& lines = list().lines();
   // A single change that added one line is an append; anything else (a
   // trimmed, cleared or re-written list) is shown afresh.
-  const bool appended = list_.revision() == listRevision_ + 1 && lines.size() == listShown_ + 1 &&
+  const bool appended = list().revision() == listRevision_ + 1 && lines.size() == listShown_ + 1 &&
                         static_cast<std::size_t>(memo1->count()) == listShown_;
-  listRevision_ = list_.revision();
+  listRevision_ = list().revision();
   if (!appended) {
     memo1->clear();
     listShown_ = 0;
@@ -637,7 +615,7 @@ void TForm1::syncList() {
 
 std::vector<std::string> TForm1::listLines() const {
   std::vector<std::string> out;
-  for (const auto& l : list_.lines()) out.push_back(l.text);
+  for (const auto& l : list().lines()) out.push_back(l.text);
   return out;
 }
 

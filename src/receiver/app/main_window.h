@@ -2,7 +2,8 @@
 // The receiver's main window: both tuners' frequency displays, gain and mode
 // groups, START/STOP, the list, the toggles, the LED row and the status bar.
 // It owns the other windows (instructions screen, Config dialog, Orlevo
-// window), the settings and the receiver session that START brings up.
+// window), the settings and the receiver it is given, whose session START
+// brings up.
 //
 // Everything runs on the GUI thread.
 #include <QHostAddress>
@@ -17,15 +18,9 @@
 #include "platform/clock.h"
 #include "receiver/pipeline/command_line.h"
 #include "receiver/decoder/cpr.h"
-#include "receiver/table/demod_wiring.h"
-#include "receiver/table/flight_table.h"
-#include "receiver/table/frame_entry.h"
-#include "receiver/output/http_server.h"
 #include "receiver/app/frequency_entry.h"
-#include "receiver/table/list_log.h"
 #include "receiver/app/receiver_settings.h"
-#include "receiver/pipeline/start_stop.h"
-#include "receiver/table/statistics.h"
+#include "receiver/pipeline/receiver.h"
 
 class ComboBox;
 class CheckBox;
@@ -54,16 +49,20 @@ struct ReceiverWindowSetup {
   std::filesystem::path programFolder;
   std::vector<std::string> args;  // without the program name
   std::string commandLine;        // the whole command line
-  std::unique_ptr<SdrDevice> device;
-  QHostAddress listenAddress = QHostAddress::Any;
+  // The receiver the window drives; it is the window's from then on. Never
+  // null: MakeReceiver builds the one these values call for.
+  std::unique_ptr<Receiver> receiver;
 };
+
+// The receiver of a window setup: its switches from the setup's arguments,
+// the list log in its program folder, on its clock.
+std::unique_ptr<Receiver> MakeReceiver(const ReceiverWindowSetup& setup,
+                                       std::unique_ptr<SdrDevice> device,
+                                       const QHostAddress& listenAddress);
 
 // Colour of a tuner's frequency panel: grey before START, black after a
 // frequency was set, orange after a failed set.
 enum class TuningState { Idle, Tuned, Failed };
-
-// The demodulators' name of a tuner.
-inline Tuner ToTuner(TunerId id) { return id == kTunerA ? Tuner::A : Tuner::B; }
 
 // One tuner's controls.
 struct TunerWidgets {
@@ -109,15 +108,14 @@ class TForm1 : public QWidget {
   void datacntrTimer();
   // Ends the program after STOP or close (default: QCoreApplication::quit).
   void setQuit(std::function<void()> quit) { quit_ = std::move(quit); }
-  ReceiverSession& session() { return *session_; }
-  // The aircraft table and the frame entry the demodulators hand frames to;
-  // their output goes to the session's services.
-  FlightTable& flightTable() { return *flightTable_; }
-  FrameEntry& frameEntry() { return *frameEntry_; }
-  ReceiverHttpServer& httpServer() { return *http_; }
-  // Both tuners' demodulators, run on each filled capture buffer.
-  ReceiverDemodulators& demodulators() { return *demods_; }
-  StatisticsTimer& statistics() { return *statistics_; }
+  // The receiver this window drives, and its parts.
+  Receiver& receiver() { return *receiver_; }
+  ReceiverSession& session() { return receiver_->session(); }
+  FlightTable& flightTable() { return receiver_->flightTable(); }
+  FrameEntry& frameEntry() { return receiver_->frameEntry(); }
+  ReceiverHttpServer& httpServer() { return receiver_->httpServer(); }
+  ReceiverDemodulators& demodulators() { return receiver_->demodulators(); }
+  StatisticsTimer& statistics() { return receiver_->statistics(); }
   const ReceiverSwitches& switches() const { return switches_; }
   const ReceiverSettings& settings() const { return settings_; }
   std::filesystem::path settingsPath() const;
@@ -181,6 +179,8 @@ class TForm1 : public QWidget {
   void syncTunerControls();
   void showStatistics(const StatisticsOutput& out);
   void installListDrawing();
+  ReceiverList& list() { return receiver_->list(); }
+  const ReceiverList& list() const { return receiver_->list(); }
   bool listMouseEvent(QEvent* event);
 
   void cbgainChange(TunerId id, bool byUser);
@@ -210,14 +210,7 @@ class TForm1 : public QWidget {
   std::string commandLine_;
   ReceiverSwitches switches_;
   ReceiverSettings settings_;
-  std::unique_ptr<ReceiverSession> session_;
-  ReceiverList list_;
-  std::unique_ptr<FlightTable> flightTable_;
-  std::unique_ptr<FrameEntry> frameEntry_;
-  std::unique_ptr<ReceiverHttpServer> http_;
-  std::unique_ptr<ReceiverDemodulators> demods_;
-  std::unique_ptr<StatisticsTimer> statistics_;
-  std::string listenHost_;
+  std::unique_ptr<Receiver> receiver_;
   std::size_t listShown_ = 0;
   std::uint64_t listRevision_ = 0;  // the list's revision memo1 shows
   FrequencyEntry entry_{1'090'000'000, 1'090'000'000};

@@ -62,13 +62,13 @@ bool TForm1::FormKeyPress(char key) {
 }
 
 void TForm1::setFrequency(TunerId id, std::uint32_t hz) {
-  SdrHandle handle = session_->tuner(id).handle;
+  SdrHandle handle = session().tuner(id).handle;
   if (handle == nullptr) return;
-  bool ok = SetTunerFrequency(session_->device(), kPrefix[id], handle, hz,
+  bool ok = SetTunerFrequency(session().device(), kPrefix[id], handle, hz,
                               [this](const std::string& l) { AddLogLine(l); });
   tuning_[id] = ok ? TuningState::Tuned : TuningState::Failed;
   // A failed set keeps the flags of the frequency that is still tuned.
-  if (ok) demods_->FrequencySet(ToTuner(id), hz);
+  if (ok) demodulators().FrequencySet(ToTuner(id), hz);
   paintPanel(id);
 }
 
@@ -84,7 +84,7 @@ void TForm1::cbgainChange(TunerId id, bool byUser) {
   if (!gain) return;
   if (*gain != gain_[id] || !byUser) {
     gain_[id] = *gain;
-    ApplyTunerGain(session_->device(), kPrefix[id], session_->tuner(id).handle, *gain,
+    ApplyTunerGain(session().device(), kPrefix[id], session().tuner(id).handle, *gain,
                    [this](const std::string& l) { AddLogLine(l); });
   }
   settingControls_ = true;
@@ -104,7 +104,7 @@ void TForm1::tuneragcClick(TunerId id, bool byUser) {
   TunerWidgets& t = tuners_[id];
   if (byUser && tuning_[id] != TuningState::Tuned) return;
   bool down = t.tuneragc->pushedDown();
-  ApplyTunerAgc(session_->device(), kPrefix[id], session_->tuner(id).handle, down,
+  ApplyTunerAgc(session().device(), kPrefix[id], session().tuner(id).handle, down,
                 [this](const std::string& l) { AddLogLine(l); });
   t.tbgain->setEnabled(!down);
   t.cbgain->setEnabled(!down);
@@ -113,17 +113,17 @@ void TForm1::tuneragcClick(TunerId id, bool byUser) {
 
 void TForm1::rtlagcClick(TunerId id, bool byUser) {
   if (byUser && tuning_[id] != TuningState::Tuned) return;
-  ApplyRtlAgc(session_->device(), kPrefix[id], session_->tuner(id).handle,
+  ApplyRtlAgc(session().device(), kPrefix[id], session().tuner(id).handle,
               tuners_[id].rtlagc->pushedDown(), [this](const std::string& l) { AddLogLine(l); });
 }
 
 void TForm1::applyModeRate(TunerId id, std::uint32_t rate) {
   rate_[id] = rate;
   if (tuning_[id] == TuningState::Tuned) {
-    ApplySampleRate(session_->device(), kPrefix[id], session_->tuner(id).handle, rate_[id],
+    ApplySampleRate(session().device(), kPrefix[id], session().tuner(id).handle, rate_[id],
                     [this](const std::string& l) { AddLogLine(l); });
   }
-  frameEntry_->times().Reset();
+  frameEntry().times().Reset();
   syncTunerControls();
 }
 
@@ -131,7 +131,7 @@ void TForm1::modesClick(TunerId id) {
   applyModeRate(id, kModeSRate);
   TunerId other = id == kTunerA ? kTunerB : kTunerA;
   if (!tuners_[other].modeac->pushedDown()) sborlevo->setEnabled(true);
-  list_.Clear();
+  list().Clear();
   syncList();
 }
 
@@ -139,7 +139,7 @@ void TForm1::modeacClick(TunerId id) {
   applyModeRate(id, kModeACRate);
   sborlevo->setPushedDown(false);
   sborlevo->setEnabled(false);
-  list_.Clear();
+  list().Clear();
   syncList();
   orlevo_->hide();
 }
@@ -152,21 +152,21 @@ void TForm1::sblistClick() {
     return;
   }
   // A frozen aircraft list stays: the press is undone at once.
-  if (statistics_->frozen() && sblist->pushedDown()) {
+  if (statistics().frozen() && sblist->pushedDown()) {
     sblist->setPushedDown(false);
     return;
   }
-  list_.setListDown(sblist->pushedDown());
-  list_.Clear();
+  list().setListDown(sblist->pushedDown());
+  list().Clear();
   syncList();
 }
 
-void TForm1::sbudpoutClick() { session_->services().setSendUdp(sbudpout->pushedDown()); }
+void TForm1::sbudpoutClick() { session().services().setSendUdp(sbudpout->pushedDown()); }
 
 void TForm1::sbudpClick() {
   if (form2_->isVisible()) return;
   sbudpout->setPushedDown(false);
-  session_->services().setSendUdp(false);
+  session().services().setSendUdp(false);
   setLed(8, "#FFFF00", false);
   form2_->show();
 }
@@ -186,9 +186,9 @@ void TForm1::sborlevoClick() {
 void TForm1::BitBtn4Click() {
   if (ColorButton1->text() != QLatin1String("STOP")) return;
   memo1->setVisible(true);
-  const TunerInfo& a = session_->tuner(kTunerA);
+  const TunerInfo& a = session().tuner(kTunerA);
   auto log = [this](const std::string& l) { AddLogLine(l); };
-  SearchFrequencyRange(session_->device(), a.handle, a.typeCode, log);
+  SearchFrequencyRange(session().device(), a.handle, a.typeCode, log);
   setFrequency(kTunerA, entry_.stored(EditedTuner::A));
 }
 
@@ -202,16 +202,16 @@ void TForm1::toggleChange(CheckBox* toggle) {
   toggle->setStyleSheet(ToggleStyle(on));
   if (toggle == sctime) {
     listTimeStamps_ = on;
-    frameEntry_->switches.timeDisplay = on;
+    frameEntry().switches.timeDisplay = on;
   } else if (toggle == scsync) {
     syncOffset_ = on;
-    frameEntry_->switches.offset = on;
+    frameEntry().switches.offset = on;
     setStatus(7, on ? "Waiting for sync packets ..." : "");
   } else if (toggle == sclog) {
     if (on) {
-      list_.StartLog(clock_);
+      list().StartLog(clock_);
     } else {
-      list_.StopLog();
+      list().StopLog();
     }
   }
 }
@@ -227,14 +227,14 @@ void TForm1::changeEvent(QEvent* event) {
 
 void TForm1::minimiseToTray() {
   hide();
-  frameEntry_->switches.mainVisible = false;
+  frameEntry().switches.mainVisible = false;
   orlevo_->hide();
   tray_->add();
 }
 
 void TForm1::restoreFromTray() {
   showNormal();
-  frameEntry_->switches.mainVisible = true;
+  frameEntry().switches.mainVisible = true;
   if (sborlevo->pushedDown()) orlevo_->show();
   tray_->remove();
   raise();

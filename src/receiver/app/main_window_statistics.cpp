@@ -65,7 +65,7 @@ class ListLineDelegate : public QStyledItemDelegate {
 
 void TForm1::syncTunerControls() {
   for (int i : {kTunerA, kTunerB}) {
-    demods_->SetModes(ToTuner(TunerId(i)), tuners_[i].modes->pushedDown(),
+    demodulators().SetModes(ToTuner(TunerId(i)), tuners_[i].modes->pushedDown(),
                       tuners_[i].modeac->pushedDown());
   }
 }
@@ -78,8 +78,8 @@ void TForm1::datacntrTimer() {
 
   StatisticsInput in;
   std::array<int, 2> lights{};
-  in.tunerA = TakeTunerCounts(&session_->ring(kTunerA), *frameEntry_, Tuner::A, lights[0]);
-  in.tunerB = TakeTunerCounts(&session_->ring(kTunerB), *frameEntry_, Tuner::B, lights[1]);
+  in.tunerA = TakeTunerCounts(&session().ring(kTunerA), frameEntry(), Tuner::A, lights[0]);
+  in.tunerB = TakeTunerCounts(&session().ring(kTunerB), frameEntry(), Tuner::B, lights[1]);
   for (std::size_t t = 0; t < 2; ++t) {
     for (int k = 0; k < lights[t] && k < 6; ++k) setLed(kPacketLeds[t][k], kPacketLedColour, true);
   }
@@ -87,7 +87,7 @@ void TForm1::datacntrTimer() {
   in.modeSA = tuners_[kTunerA].modes->pushedDown();
   in.modeACA = tuners_[kTunerA].modeac->pushedDown();
   in.mainVisible = isVisible();
-  showStatistics(statistics_->Tick(in));
+  showStatistics(statistics().Tick(in));
 }
 
 void TForm1::showStatistics(const StatisticsOutput& out) {
@@ -98,8 +98,8 @@ void TForm1::showStatistics(const StatisticsOutput& out) {
   if (out.panel2) setStatus(2, *out.panel2);
   if (out.trayTip) tray_->setTip(ToQString(*out.trayTip));
   if (out.list) {
-    list_.Clear();
-    for (const ListEntry& e : *out.list) list_.AddLogLine(e.text, e.object);
+    list().Clear();
+    for (const ListEntry& e : *out.list) list().AddLogLine(e.text, e.object);
     syncList();
   }
   if (out.panel4) {
@@ -114,9 +114,9 @@ void TForm1::installListDrawing() {
         ListLineContext c;
         c.plain = sblist->pushedDown() || tuners_[kTunerA].modeac->pushedDown();
         c.header = row == 0;
-        c.frozen = statistics_->frozen();
+        c.frozen = statistics().frozen();
         // The table changes only on this thread, so it is read without its lock.
-        if (object >= 0 && object < FlightTable::kSize) c.entry = &(*flightTable_)[object];
+        if (object >= 0 && object < FlightTable::kSize) c.entry = &flightTable()[object];
         return c;
       },
       memo1));
@@ -127,10 +127,10 @@ bool TForm1::listMouseEvent(QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     const bool firstLine = memo1->indexAt(mouse->position().toPoint()).row() == 0;
     if ((mouse->modifiers() & Qt::ControlModifier) && firstLine) {
-      statistics_->RequestSort(mouse->position().toPoint().x());
+      statistics().RequestSort(mouse->position().toPoint().x());
     }
   } else if (event->type() == QEvent::MouseButtonRelease) {
-    statistics_->ListClick();
+    statistics().ListClick();
     memo1->viewport()->update();
   }
   return false;

@@ -65,8 +65,7 @@ int RunPellwin(QApplication& app) {
   setup.programFolder = ProgramFolder("PELLWIN_HOME");
   setup.args.assign(argv.begin() + (argv.empty() ? 0 : 1), argv.end());
   setup.commandLine = CommandLineText(argv);
-  setup.device = MakeSdrDevice();
-  setup.listenAddress = ListenAddressFromEnvironment();
+  setup.receiver = MakeReceiver(setup, MakeSdrDevice(), ListenAddressFromEnvironment());
 
   TForm1 form1(std::move(setup));
   dialogs.setParent(&form1);

@@ -56,8 +56,8 @@ class MainWindow : public testing::Test {
     setup.args = std::move(args);
     setup.commandLine = "\"/opt/pellwin\"";
     for (const auto& a : setup.args) setup.commandLine += " " + a;
-    setup.device = std::make_unique<ReplayDevice>(std::move(replay));
-    setup.listenAddress = QHostAddress::LocalHost;
+    setup.receiver = MakeReceiver(setup, std::make_unique<ReplayDevice>(std::move(replay)),
+                                  QHostAddress::LocalHost);
     window_ = std::make_unique<TForm1>(std::move(setup));
     window_->setQuit([this] { ++quits_; });
     window_->session().setLibraryCheck([](const char*) { return true; });
