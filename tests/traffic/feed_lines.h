@@ -1,13 +1,17 @@
 #pragma once
 // Builds decoder-server table lines (84 ":"-separated fields) for the tests.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 class FeedLine {
  public:
-  explicit FeedLine(std::string hex = "4CA123", std::size_t fields = 84) : f_(fields) {
+  explicit FeedLine(std::string hex = "4CA123", std::size_t fields = 84)
+      : f_(std::max<std::size_t>(fields, 83)) {
     f_[0] = std::move(hex);
     f_[82] = "100";  // seen level: fresh
+    // A short line (the tests of too few fields) ends before it.
+    f_.resize(fields);
   }
   FeedLine& set(std::size_t k, std::string v) {
     if (k >= f_.size()) f_.resize(k + 1);

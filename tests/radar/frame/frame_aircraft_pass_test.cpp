@@ -102,8 +102,9 @@ TEST(FrameAircraftColour, Chain) {
     const FlightColours fc = FlightColoursOf(f, controls, "400", colours);
     EXPECT_EQ(fc.colour, colours.displaycolors[std::size_t(c.colour)]) << c.name;
     EXPECT_EQ(fc.userColored, c.userColour >= 0) << c.name;
-    if (c.userColour >= 0)
+    if (c.userColour >= 0) {
       EXPECT_EQ(fc.userColour, colours.displaycolors[std::size_t(c.userColour)]) << c.name;
+    }
   }
 }
 

@@ -13,10 +13,10 @@ namespace {
 struct WaypointCase {
   const char* line;
   bool read;
-  const char* name;
-  const char* text;
-  int category;
-  float lat, lon;
+  const char* name = "";
+  const char* text = "";
+  int category = 0;
+  float lat = 0, lon = 0;
 };
 
 TEST(ParseWaypointLine, ReadsTheFieldsEndedByCommas) {

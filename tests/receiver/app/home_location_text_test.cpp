@@ -31,7 +31,9 @@ TEST(HomeLocationText, Latitudes) {
   for (const auto& c : cases) {
     auto got = ParseHomeLatitude(c.text);
     ASSERT_EQ(got.has_value(), c.degrees.has_value()) << c.text;
-    if (got) EXPECT_DOUBLE_EQ(*got, *c.degrees) << c.text;
+    if (got) {
+      EXPECT_DOUBLE_EQ(*got, *c.degrees) << c.text;
+    }
   }
 }
 

@@ -77,7 +77,11 @@ class PagesTest : public ::testing::Test {
   FakeClock clock{UtcTimePoint(2026, 12, 17, 3, 4, 5)};
   FlightTable table{sinks, clock};
   HttpPageNames names;
-  HttpPageValues values{.stationId = "STN1"};
+  HttpPageValues values = [] {
+    HttpPageValues v;
+    v.stationId = "STN1";
+    return v;
+  }();
 };
 
 TEST(HttpPageTexts, VerticalRateHundreds) {
@@ -204,7 +208,9 @@ TEST(HttpPageTexts, RawDeflateInflatesWithWindowBitsMinus15) {
     const auto packed = RawDeflate(text);
     ASSERT_TRUE(packed.has_value());
     // Raw deflate: no zlib header (0x78 ..).
-    if (!packed->empty()) EXPECT_NE(static_cast<unsigned char>((*packed)[0]), 0x78);
+    if (!packed->empty()) {
+      EXPECT_NE(static_cast<unsigned char>((*packed)[0]), 0x78);
+    }
     EXPECT_EQ(Inflate(*packed), text);
   }
   EXPECT_LT(RawDeflate(big)->size(), big.size() / 4);

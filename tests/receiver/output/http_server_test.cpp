@@ -32,7 +32,9 @@ class HttpServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (int i = 0; i < 20; ++i) PutAircraft(table[i], i);
-    server.setValues(HttpPageValues{.stationId = "ST"});
+    HttpPageValues values;
+    values.stationId = "ST";
+    server.setValues(values);
     std::string error;
     ASSERT_TRUE(server.open("127.0.0.1", 0, &error)) << error;
     ASSERT_GT(server.port(), 0);
@@ -47,7 +49,8 @@ class HttpServerTest : public ::testing::Test {
   }
 
   std::string Plain(const std::string& path) {
-    HttpPageValues v{.stationId = "ST"};
+    HttpPageValues v;
+    v.stationId = "ST";
     return BuildPage(path, HttpPageNames{}, table, v, clock);
   }
 
@@ -117,7 +120,10 @@ TEST_F(HttpServerTest, EmptyTableGivesEmptyPages) {
 
 TEST_F(HttpServerTest, PageNamesAndValuesComeFromTheGuiCopies) {
   server.setPageNames(HttpPageNames{"/a", "/b", "/c", "/d"});
-  server.setValues(HttpPageValues{.stationId = "NEW", .commandLine = "-http"});
+  HttpPageValues values;
+  values.stationId = "NEW";
+  values.commandLine = "-http";
+  server.setValues(values);
   auto cli = Client();
   auto res = cli.Get("/a");
   ASSERT_TRUE(res);

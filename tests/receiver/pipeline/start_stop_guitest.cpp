@@ -144,8 +144,12 @@ TEST_F(Session, UdpTargetPort) {
     StartOutcome out = session_->start(r);
     EXPECT_EQ(out.ok, c.ok) << c.dialogPort;
     EXPECT_EQ(out.udpPortText, c.writtenBack) << c.dialogPort;
-    if (c.line) EXPECT_TRUE(logged(c.line)) << c.dialogPort << ": " << c.line;
-    if (!c.ok) EXPECT_EQ(session_->services().rawPort(), 0) << c.dialogPort;
+    if (c.line) {
+      EXPECT_TRUE(logged(c.line)) << c.dialogPort << ": " << c.line;
+    }
+    if (!c.ok) {
+      EXPECT_EQ(session_->services().rawPort(), 0) << c.dialogPort;
+    }
     if (std::string(c.dialogPort) == "abc") {
       EXPECT_EQ(out.errorBox, "'abc' is not a valid integer value");
     }

@@ -164,7 +164,9 @@ TEST(AircraftList, LineStyles) {
     EXPECT_EQ(s.text, c.text) << c.name;
     EXPECT_EQ(s.highlightFirst, c.first) << c.name;
     EXPECT_EQ(s.highlightCount, c.count) << c.name;
-    if (c.count > 0) EXPECT_EQ(s.highlightText, c.highlight) << c.name;
+    if (c.count > 0) {
+      EXPECT_EQ(s.highlightText, c.highlight) << c.name;
+    }
   }
 }
 

@@ -17,6 +17,10 @@ using namespace pellwin;
 std::atomic<bool> gCountAllocations{false};
 std::atomic<int> gAllocations{0};
 
+// GCC 12 takes the free() of these replacements, once inlined into a
+// container's destructor, for a mismatch with new; they are a matched pair.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   if (gCountAllocations) ++gAllocations;
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -24,6 +28,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
