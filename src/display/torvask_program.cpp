@@ -57,7 +57,9 @@ TorvaskProgram::TorvaskProgram(TorvaskProgramDeps deps)
     return radar_->makeWindow(name, caption);
   };
   env_.hooks.radar = radar_.get();
-  RegisterToolWindows(env_.toolWindows, {&ctx_, deps_.clock, deps_.dialogs, &traffic_});
+  env_.hooks.tools = &toolHooks_;
+  RegisterToolWindows(env_.toolWindows,
+                      {&ctx_, deps_.clock, deps_.dialogs, &traffic_, &toolHooks_});
   traffic_.setRadarWindows(radar_.get());
   app_ = std::make_unique<TorvaskApp>(env_);
 }

@@ -14,6 +14,7 @@
 #include "traffic/shell/app_windows.h"
 #include "traffic/core/colour_tables.h"
 #include "traffic/shell/settings_shell.h"
+#include "traffic/shell/tool_hooks.h"
 #include "traffic/shell/traffic_shell.h"
 
 class Dialogs;
@@ -59,6 +60,7 @@ class TorvaskProgram {
   ColourTables colourTables_ = DefaultColourTables();
   std::unique_ptr<SettingsShell> settings_;
   std::unique_ptr<RadarAssembly> radar_;
+  ShellToolHooks toolHooks_;
   std::unique_ptr<TorvaskApp> app_;
 };
 

@@ -7,6 +7,7 @@ class Dialogs;
 namespace torvask {
 
 struct AppContext;
+class ShellToolHooks;
 class ToolWindowFactory;
 class TrafficShell;
 
@@ -16,8 +17,12 @@ struct ToolWindowDeps {
   const Clock* clock = nullptr;
   Dialogs* dialogs = nullptr;
   TrafficShell* traffic = nullptr;
+  // The shell's start-up and shut-down calls that the tool windows answer.
+  ShellToolHooks* shellCalls = nullptr;
 };
 
+// Registers each built tool window with the factory and wires the shell
+// calls it answers.
 void RegisterToolWindows(ToolWindowFactory& factory, const ToolWindowDeps& deps);
 
 }  // namespace torvask

@@ -1,0 +1,56 @@
+#pragma once
+// The shell's calls into the tool windows as one settable function each, so
+// every tool window wires only the calls it answers; an unset call does
+// what ShellTools does by default.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "traffic/shell/app_hooks.h"
+
+namespace torvask {
+
+class ShellToolHooks : public ShellTools {
+ public:
+  std::function<void()> loadSbsDriversCall;
+  std::function<void()> labelEditorReloadCall;
+  std::function<void()> applyListColoursCall;
+  std::function<void(const std::vector<std::string>&, const std::vector<std::string>&)>
+      setLabelEditorDayLogsCall;
+  std::function<bool(const std::filesystem::path&)> openAircraftDatabaseCall;
+  std::function<void(const std::string&, const std::string&)> logSessionEventCall;
+  std::function<void()> storeLocationRecordCall;
+  std::function<void()> closeSessionRecordCall;
+  std::function<void()> closeAircraftDatabaseCall;
+  std::function<void()> startRouteFetchTimerCall;
+  std::function<void()> hideDetailsPicturePanelCall;
+  std::function<void()> switchOffPcrMonitorCall;
+
+  void loadSbsDrivers() override { Run(loadSbsDriversCall); }
+  void labelEditorReload() override { Run(labelEditorReloadCall); }
+  void applyListColours() override { Run(applyListColoursCall); }
+  void setLabelEditorDayLogs(const std::vector<std::string>& log,
+                             const std::vector<std::string>& aisLog) override {
+    if (setLabelEditorDayLogsCall) setLabelEditorDayLogsCall(log, aisLog);
+  }
+  bool openAircraftDatabase(const std::filesystem::path& file) override {
+    return openAircraftDatabaseCall && openAircraftDatabaseCall(file);
+  }
+  void logSessionEvent(const std::string& title, const std::string& message) override {
+    if (logSessionEventCall) logSessionEventCall(title, message);
+  }
+  void storeLocationRecord() override { Run(storeLocationRecordCall); }
+  void closeSessionRecord() override { Run(closeSessionRecordCall); }
+  void closeAircraftDatabase() override { Run(closeAircraftDatabaseCall); }
+  void startRouteFetchTimer() override { Run(startRouteFetchTimerCall); }
+  void hideDetailsPicturePanel() override { Run(hideDetailsPicturePanelCall); }
+  void switchOffPcrMonitor() override { Run(switchOffPcrMonitorCall); }
+
+ private:
+  static void Run(const std::function<void()>& call) {
+    if (call) call();
+  }
+};
+
+}  // namespace torvask
