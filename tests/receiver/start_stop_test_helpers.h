@@ -39,10 +39,13 @@ inline void Settle(int ms = 60) {
 }
 
 // A base whose ports base+1, base+4, base+8 (TCP) and base+2 (UDP) are free
-// on 127.0.0.1 just now; 0 when none was found.
+// on 127.0.0.1 just now; 0 when none was found. Picked below the range the
+// system hands out for outgoing connections (32768 and up on Linux), so the
+// many clients of the other tests cannot take a port between the check and
+// the program's own listen.
 inline std::uint32_t FreePortBase() {
   std::mt19937 random(std::random_device{}());
-  std::uniform_int_distribution<std::uint32_t> pick(20000, 60000);
+  std::uniform_int_distribution<std::uint32_t> pick(10000, 32700);
   for (int attempt = 0; attempt < 200; ++attempt) {
     std::uint32_t base = pick(random);
     bool free = true;
