@@ -19,11 +19,13 @@
 namespace demofeed {
 
 struct ScenarioOptions {
-  double centreLat = 52.0;        // degrees, north positive
-  double centreLon = 4.5;         // degrees, east positive
+  // The display's default view centre, so a first run shows the traffic
+  // spread over radar window 1.
+  double centreLat = 53.6;        // degrees, north positive
+  double centreLon = 10.0;        // degrees, east positive
   std::uint64_t seed = 1;
   int aircraftCount = 45;
-  double radiusNm = 120.0;        // every aircraft stays within this distance of the centre
+  double radiusNm = 150.0;        // every aircraft stays within this distance of the centre
   std::string stationId = "DEMO";  // last field of every line
   double windFromDeg = 260.0;     // one wind for the whole area, used for heading and air speed
   double windKt = 30.0;

@@ -124,7 +124,7 @@ TEST(DemoScenario, EveryKindIsFlyingAtAnyTime) {
 }
 
 TEST(DemoScenario, AircraftFlyTheirTrackAndSpeedInsideTheArea) {
-  for (const auto& [lat, lon] : {std::pair{52.0, 4.5}, std::pair{-33.95, 151.18}}) {
+  for (const auto& [lat, lon] : {std::pair{53.6, 10.0}, std::pair{-33.95, 151.18}}) {
     ScenarioOptions options;
     options.centreLat = lat;
     options.centreLon = lon;
@@ -197,8 +197,8 @@ TEST(DemoFeedArgs, CommandLines) {
   EXPECT_EQ(defaults.options.server.host, "127.0.0.1");
   EXPECT_EQ(defaults.options.server.port, 31008);
   EXPECT_EQ(defaults.options.server.page, "/qbhoj0");
-  EXPECT_DOUBLE_EQ(defaults.options.scenario.centreLat, 52.0);
-  EXPECT_DOUBLE_EQ(defaults.options.scenario.centreLon, 4.5);
+  EXPECT_DOUBLE_EQ(defaults.options.scenario.centreLat, 53.6);
+  EXPECT_DOUBLE_EQ(defaults.options.scenario.centreLon, 10.0);
   EXPECT_FALSE(defaults.options.help);
 
   const auto given = parse({"--host", "::1", "--port=0", "--page", "table", "--lat", "-33.95", "--lon",
