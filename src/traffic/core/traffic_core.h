@@ -3,6 +3,7 @@
 // table, the country table, the route book and the settings they read, with
 // the hooks into the windows and tools around them. The main window creates
 // it once; the feed tick, the merge and the tool windows work through it.
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "traffic/core/feed_parser.h"
 #include "traffic/core/flight_table.h"
 #include "traffic/core/routes.h"
+#include "traffic/core/stack_list_model.h"
 #include "traffic/core/traffic_hooks.h"
 
 namespace torvask {
@@ -47,6 +49,11 @@ class TrafficCore {
   FlightTable table;
   CountryTable countries;
   RouteBook routes;
+  // The stack lists of radar window 1 and 2: their frames fill them, the
+  // stack windows show them.
+  std::array<StackListModel, 2> stackLists;
+  // Window 2's list for tag 2, window 1's for any other tag.
+  StackListModel& stackList(int tag) { return stackLists[tag == 2 ? 1 : 0]; }
 
  private:
   const Clock& clock_;
