@@ -23,7 +23,7 @@
 #include "platform/text_helpers.h"
 #include "receiver/app/config_dialog.h"
 #include "receiver/app/nag_screen.h"
-#include "receiver/app/orlevo_placeholder.h"
+#include "receiver/app/orlevo_window.h"
 #include "receiver/decoder/receiver_text.h"
 #include "receiver/app/tray.h"
 #include "receiver/app/window_texts.h"
@@ -81,7 +81,7 @@ TForm1::TForm1(ReceiverWindowSetup setup, QWidget* parent)
   // The windows after the main window, in their order.
   form3_ = new TForm3(this);
   form2_ = new TForm2(dialogs_, this);
-  orlevo_ = new Tfoorlevo(this);
+  orlevo_ = new Tfoorlevo(dialogs_, clock_, this);
   tray_ = new ReceiverTray(this);
   connectHandlers();
   qApp->installEventFilter(this);
@@ -90,6 +90,10 @@ TForm1::TForm1(ReceiverWindowSetup setup, QWidget* parent)
 
 TForm1::~TForm1() {
   qApp->removeEventFilter(this);
+  // The explorer goes after this window's own parts: nothing it reports may
+  // reach them any more.
+  disconnect(orlevo_, nullptr, this, nullptr);
+  setOrlevoFeed(false);
   receiver_.reset();  // its hooks reach into this window
 }
 
@@ -278,6 +282,7 @@ void TForm1::connectHandlers() {
     emit homeLocationChanged(homeLocation());
   });
   connect(orlevo_, &Tfoorlevo::closed, this, [this] { sborlevo->setPushedDown(false); });
+  connect(orlevo_, &Tfoorlevo::liveFeedChanged, this, &TForm1::setOrlevoFeed);
   connect(tray_, &ReceiverTray::clicked, this, &TForm1::restoreFromTray);
 
   // The HTTP pages' copy follows every control they show; these connections
@@ -288,6 +293,7 @@ void TForm1::connectHandlers() {
   connect(form2_, &TForm2::udpTargetChanged, this, &TForm1::updateHttpValues);
   connect(form2_, &TForm2::homeChanged, this, &TForm1::updateHttpValues);
   connect(orlevo_, &Tfoorlevo::closed, this, &TForm1::updateHttpValues);
+  connect(orlevo_, &Tfoorlevo::liveFeedChanged, this, &TForm1::updateHttpValues);
 }
 
 // ---- start-up -------------------------------------------------------------
@@ -363,7 +369,7 @@ void TForm1::applySettings() {
   form2_->edeast->setText(ToQString(s.homeEastText));
   form2_->cblocal->setChecked(s.homeUse);
   orlevo_->move(s.orlevoLeft, s.orlevoTop);
-  orlevo_->setDataFolder(s.lastdir);
+  orlevo_->applySettings({s.contrast, s.threshold, s.contrastz, s.thresholdz, s.ytspan, s.lastdir});
   settingControls_ = false;
   syncTunerControls();
   emit form2_->homeChanged();
@@ -403,7 +409,13 @@ void TForm1::collectSettings() {
   s.homeUse = form2_->cblocal->isChecked();
   s.orlevoLeft = orlevo_->x();
   s.orlevoTop = orlevo_->y();
-  s.lastdir = orlevo_->dataFolder();
+  const OrlevoSettings orlevo = orlevo_->collectSettings();
+  s.contrast = orlevo.contrast;
+  s.threshold = orlevo.threshold;
+  s.contrastz = orlevo.contrastz;
+  s.thresholdz = orlevo.thresholdz;
+  s.ytspan = orlevo.ytspan;
+  s.lastdir = orlevo.lastdir;
 }
 
 void TForm1::save() {
@@ -437,6 +449,7 @@ void TForm1::updateHttpValues() {
   v.modeACA = tuners_[kTunerA].modeac->pushedDown();
   v.listDown = sblist->pushedDown();
   v.orlevoVisible = orlevo_->isVisible();
+  v.orlevoLive = orlevo_->liveDown();
   httpServer().setValues(v);
 }
 

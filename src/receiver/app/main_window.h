@@ -196,6 +196,8 @@ class TForm1 : public QWidget {
   void sbudpoutClick();
   void sbudpClick();
   void sborlevoClick();
+  // The explorer's live feed from both tuners' decoder runs, on or off.
+  void setOrlevoFeed(bool on);
   void BitBtn4Click();
   void toggleChange(CheckBox* toggle);
   // Style sheet of a toggle: lime while on, grey while off.

@@ -10,7 +10,7 @@
 #include "platform/text_helpers.h"
 #include "receiver/app/config_dialog.h"
 #include "receiver/app/main_window.h"
-#include "receiver/app/orlevo_placeholder.h"
+#include "receiver/app/orlevo_window.h"
 #include "receiver/app/tray.h"
 #include "ui/check_box.h"
 #include "ui/combo_box.h"
@@ -142,6 +142,7 @@ void TForm1::modeacClick(TunerId id) {
   list().Clear();
   syncList();
   orlevo_->hide();
+  orlevo_->ReleaseRing();
 }
 
 // ---- buttons ----------------------------------------------------------------
@@ -177,9 +178,24 @@ void TForm1::sborlevoClick() {
     return;
   }
   if (sborlevo->pushedDown()) {
+    orlevo_->StartFromMainWindow();
     orlevo_->show();
   } else {
     orlevo_->hide();
+    orlevo_->ReleaseRing();  // opening it again starts live anyway
+  }
+}
+
+void TForm1::setOrlevoFeed(bool on) {
+  for (Tuner tuner : {Tuner::A, Tuner::B}) {
+    auto& hook = demodulators().demodulator(tuner).onPage;
+    if (!on) {
+      hook = nullptr;
+    } else if (tuner == Tuner::A) {
+      hook = [this](const std::uint16_t* page, int samples) { orlevo_->FeedPageA(page, samples); };
+    } else {
+      hook = [this](const std::uint16_t* page, int samples) { orlevo_->FeedPageB(page, samples); };
+    }
   }
 }
 
