@@ -11,50 +11,43 @@ using RowValues = std::array<std::int32_t, kRowSamples>;
 
 // Sums of 8 rows after the squelch; 32 bits, since a loaded 16-bit page may
 // hold values far above what one byte pair gives.
-void ZoomedRow(PageSamples page, int viewRow, int squelch, RowValues& out) {
+void ZoomedRow(const std::uint16_t* page, int viewRow, int squelch, RowValues& out) {
   out.fill(0);
   for (int k = 0; k < kZoomRowsPerCell; ++k) {
-    const long first = static_cast<long>(viewRow * kZoomRowsPerCell + k) * kRowSamples;
-    for (int c = 0; c < kRowSamples; ++c) {
-      const int v = page.at(first + c);
-      if (v > squelch) out[static_cast<std::size_t>(c)] += v;
-    }
+    const std::uint16_t* row = page + static_cast<std::size_t>(viewRow * kZoomRowsPerCell + k) * kRowSamples;
+    for (std::size_t c = 0; c < kRowSamples; ++c) out[c] += row[c] > squelch ? row[c] : 0;
   }
 }
 
-void PlainRow(PageSamples page, int pageRow, RowValues& out) {
-  const long first = static_cast<long>(pageRow) * kRowSamples;
-  for (int c = 0; c < kRowSamples; ++c) out[static_cast<std::size_t>(c)] = page.at(first + c);
+void PlainRow(const std::uint16_t* page, int pageRow, RowValues& out) {
+  const std::uint16_t* row = page + static_cast<std::size_t>(pageRow) * kRowSamples;
+  std::copy(row, row + kRowSamples, out.begin());
 }
 
-void DrawRow(const RowValues& values, int viewRow, int squelch, int contrast,
-             Rgb (*colour)(int, int), Picture& out) {
+template <Rgb (*Colour)(int, int)>
+void DrawRow(const RowValues& values, int viewRow, int squelch, int contrast, Picture& out) {
   Rgb* top = out.pixels.data() + static_cast<std::size_t>(2 * viewRow * out.width);
   Rgb* bottom = top + out.width;
-  for (int c = 0; c < kRowSamples; ++c) {
-    const int v = values[static_cast<std::size_t>(c)];
+  for (std::size_t c = 0; c < kRowSamples; ++c) {
+    const int v = values[c];
     if (v <= squelch) continue;
-    const Rgb rgb = colour(v, contrast);
+    const Rgb rgb = Colour(v, contrast);
     top[2 * c] = top[2 * c + 1] = bottom[2 * c] = bottom[2 * c + 1] = rgb;
   }
 }
 
-void DrawCells(const PageViewInput& in, Picture& out) {
+template <Rgb (*Colour)(int, int)>
+void DrawChannel(const std::optional<PageSamples>& samples, const PageViewInput& in, Picture& out) {
+  // A page without data reads zeros, which are never above the squelch.
+  if (!samples || samples->data == nullptr || samples->count < kExplorerPageSamples) return;
   RowValues values;
-  struct Layer {
-    const std::optional<PageSamples>& samples;
-    Rgb (*colour)(int, int);
-  };
-  for (const Layer& layer : {Layer{in.a, &ChannelAColour}, Layer{in.b, &ChannelBColour}}) {
-    if (!layer.samples || layer.samples->data == nullptr) continue;
-    for (int r = 0; r < kViewRows; ++r) {
-      if (in.zoom) {
-        PlainRow(*layer.samples, in.position * kPositionRows + r, values);
-      } else {
-        ZoomedRow(*layer.samples, r, in.squelch, values);
-      }
-      DrawRow(values, r, in.squelch, in.contrast, layer.colour, out);
+  for (int r = 0; r < kViewRows; ++r) {
+    if (in.zoom) {
+      PlainRow(samples->data, std::clamp(in.position, 0, kLastPosition) * kPositionRows + r, values);
+    } else {
+      ZoomedRow(samples->data, r, in.squelch, values);
     }
+    DrawRow<Colour>(values, r, in.squelch, in.contrast, out);
   }
 }
 
@@ -113,7 +106,8 @@ std::optional<std::array<int, 4>> ModeAPatternCode(const std::string& caption) {
 
 void ComposePageView(const PageViewInput& in, Picture& out) {
   out.Reset(kPageViewWidth, kPageViewHeight, kPageBackground);
-  DrawCells(in, out);
+  DrawChannel<ChannelAColour>(in.a, in, out);
+  DrawChannel<ChannelBColour>(in.b, in, out);
   if (in.zoom) {
     DrawCross(in.white, in.position, WhiteMarkerColour(in.white.channel), out);
     DrawCross(in.red, in.position, RedMarkerColour(in.red.channel), out);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
@@ -15,6 +16,7 @@
 #include "fixtures/iq_synth.h"
 #include "fixtures/temp_folder.h"
 #include "platform/dialogs.h"
+#include "platform/ini_file.h"
 #include "receiver/app/main_window.h"
 #include "receiver/app/orlevo_image_view.h"
 #include "receiver/app/orlevo_window.h"
@@ -193,6 +195,31 @@ TEST_F(OrlevoLive, OrlevoShowsTheLivePagesOfBothTunersAndReleasingLiveKeepsThemI
   EXPECT_FALSE(explorer().wantsLiveFeed());
   EXPECT_FALSE(window_->demodulators().demodulator(Tuner::A).onPage);
   EXPECT_TRUE(statusPage().contains("Orlevo=0:0\n"));
+}
+
+TEST_F(OrlevoLive, TheExplorerSettingsComeFromTheFileAndGoBackWhenTheProgramCloses) {
+  {
+    std::ofstream out(folder_ / "pellwin.ini");
+    out << "[orlevo]\ncontrast=7\nthreshold=30\ncontrastz=9\nthresholdz=50\nytspan=5\nlastdir=/data/runs/\n";
+  }
+  make();
+  Tfoorlevo& e = explorer();
+  EXPECT_EQ(e.TrackBar2->value(), 7);
+  EXPECT_EQ(e.TrackBar3->value(), 30);
+  EXPECT_EQ(e.TrackBar4->value(), 5);
+  EXPECT_EQ(e.scaleLabels[0]->text(), "64");
+  EXPECT_EQ(e.windowTitle(), "pellwin - Orlevo - /data/runs/");
+  window_->sborlevo->click();
+  e.sbslow1->click();  // zoom on: the zoom pair
+  EXPECT_EQ(e.TrackBar2->value(), 9);
+  EXPECT_EQ(e.TrackBar3->value(), 50);
+  e.TrackBar3->setValue(60);
+  window_->close();
+  IniFile ini(window_->settingsPath());
+  EXPECT_EQ(ini.readInteger("orlevo", "thresholdz", 0), 60);
+  EXPECT_EQ(ini.readInteger("orlevo", "threshold", 0), 30);
+  EXPECT_EQ(ini.readInteger("orlevo", "ytspan", 0), 5);
+  EXPECT_EQ(ini.readString("orlevo", "lastdir"), "/data/runs/");
 }
 
 }  // namespace

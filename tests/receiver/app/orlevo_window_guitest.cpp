@@ -344,6 +344,10 @@ TEST_F(OrlevoWindow, AnalyzerRunsOnThePageShownSortsAndSavesItsStatistics) {
             0u);
   EXPECT_NE(text.find("\r\n" + window_->prtReport().lines.front() + "\r\n"), std::string::npos);
 
+  window_->setDataFolder((folder_ / "missing" / "").string());
+  window_->Button4->click();
+  EXPECT_EQ(window_->statusText(7), "Statistics file not saved.");
+
   window_->Button3->click();
   EXPECT_FALSE(window_->Panel3->isVisible());
 }
