@@ -192,6 +192,7 @@ TEST_F(OrlevoLive, OrlevoShowsTheLivePagesOfBothTunersAndReleasingLiveKeepsThemI
   window_->sborlevo->click();
   EXPECT_FALSE(explorer().isVisible());
   EXPECT_EQ(explorer().ring().allocatedPages(), 0);
+  EXPECT_TRUE(explorer().pagePicture().pixels.empty());
   EXPECT_FALSE(explorer().wantsLiveFeed());
   EXPECT_FALSE(window_->demodulators().demodulator(Tuner::A).onPage);
   EXPECT_TRUE(statusPage().contains("Orlevo=0:0\n"));
