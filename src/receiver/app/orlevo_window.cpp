@@ -552,7 +552,7 @@ void Tfoorlevo::TrackBar4Change() {
 void Tfoorlevo::showLineWindow(bool shown) {
   lineShown_ = shown;
   ytpanel->setVisible(shown);
-  scaleLabels[0]->setVisible(shown);
+  for (QLabel* label : scaleLabels) label->setVisible(shown);  // they stand beside it
   setFixedSize(kWindowWidth, shown ? kHeightWithLine : kHeightWithoutLine);
   placeStatusBar();
   if (shown && isVisible()) DrawLine();
