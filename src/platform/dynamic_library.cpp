@@ -51,27 +51,33 @@ DynamicLibrary& DynamicLibrary::operator=(DynamicLibrary&& other) noexcept {
 }
 
 DynamicLibrary DynamicLibrary::Load(std::string_view name, const fs::path& programFolder) {
+  return LoadFromFolders(name, {programFolder});
+}
+
+DynamicLibrary DynamicLibrary::LoadFromFolders(std::string_view name,
+                                               const std::vector<fs::path>& folders) {
   DynamicLibrary library;
   const std::string file = LinuxLibraryName(name);
   if (file.empty()) {
     library.error_ = "no library name";
     return library;
   }
-  if (file.find('/') == std::string::npos && !programFolder.empty()) {
-    const fs::path local = programFolder / file;
-    std::error_code ec;
-    if (fs::is_regular_file(local, ec)) {
+  std::string folderErrors;  // kept when the search path fails too
+  if (file.find('/') == std::string::npos) {
+    for (const fs::path& folder : folders) {
+      if (folder.empty()) continue;
+      const fs::path local = folder / file;
+      std::error_code ec;
+      if (!fs::is_regular_file(local, ec)) continue;
       library.handle_ = ::dlopen(local.c_str(), RTLD_NOW | RTLD_LOCAL);
       if (library.handle_) return library;
-      library.error_ = LastDlError();  // kept when the search path fails too
+      folderErrors += (folderErrors.empty() ? "" : "; ") + LastDlError();
     }
   }
   library.handle_ = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (library.handle_) {
-    library.error_.clear();
-  } else {
+  if (!library.handle_) {
     const std::string searchError = LastDlError();
-    library.error_ = library.error_.empty() ? searchError : library.error_ + "; " + searchError;
+    library.error_ = folderErrors.empty() ? searchError : folderErrors + "; " + searchError;
   }
   return library;
 }

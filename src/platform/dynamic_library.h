@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // "metar.dll" -> "libmetar.so", "rtlsdr.dll" -> "librtlsdr.so.0",
 // "libusb-1.0.dll" -> "libusb-1.0.so.0" (names match without regard to
@@ -30,6 +31,10 @@ class DynamicLibrary {
   // A name holding "/" is taken as a path and loaded as it is. Check
   // loaded(); error() says why a load failed.
   static DynamicLibrary Load(std::string_view name, const std::filesystem::path& programFolder);
+  // The same with several folders, tried in order before the search path
+  // (empty entries are skipped).
+  static DynamicLibrary LoadFromFolders(std::string_view name,
+                                        const std::vector<std::filesystem::path>& folders);
 
   bool loaded() const { return handle_ != nullptr; }
   explicit operator bool() const { return loaded(); }

@@ -54,6 +54,20 @@ TEST_F(DynamicLibraryTest, ProgramFolderComesFirst) {
   EXPECT_EQ(library.symbol("no_such_symbol_here"), nullptr);
 }
 
+// A program folder moved away from the executable (TORVASK_HOME) still
+// finds the library beside the executable, before the search path.
+TEST_F(DynamicLibraryTest, FoldersAreTriedInOrder) {
+  const fs::path math = MathLibraryFile();
+  ASSERT_FALSE(math.empty());
+  const fs::path empty = folder_ / "home", beside = folder_ / "bin";
+  fs::create_directories(empty);
+  fs::create_directories(beside);
+  fs::copy_file(math, beside / "libmetar.so");
+  DynamicLibrary library = DynamicLibrary::LoadFromFolders("metar.dll", {empty, {}, beside});
+  ASSERT_TRUE(library) << library.error();
+  EXPECT_EQ(fs::canonical(library.loadedPath()), fs::canonical(beside / "libmetar.so"));
+}
+
 TEST_F(DynamicLibraryTest, SearchPathWhenTheFolderLacksIt) {
   DynamicLibrary library = DynamicLibrary::Load("libm.so.6", folder_);
   ASSERT_TRUE(library) << library.error();
