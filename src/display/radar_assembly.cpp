@@ -21,7 +21,9 @@ RadarAssembly::~RadarAssembly() = default;
 
 std::unique_ptr<RadarWindow> RadarAssembly::makeWindow(const QString& objectName,
                                                        const QString& caption) {
-  RadarWindowEnv env{&deps_.ctx->flags, deps_.dialogs, deps_.programFolder, deps_.splashStatus};
+  RadarWindowEnv env{&deps_.ctx->flags,   deps_.dialogs,
+                     deps_.programFolder, deps_.splashStatus,
+                     deps_.armWeatherRefresh, deps_.runWeatherRefresh};
   auto form = std::make_unique<TGLForm>(objectName, caption, std::move(env));
   InstallDrawScene(*form, *this);
   windows_.push_back(form.get());

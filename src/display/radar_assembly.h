@@ -35,6 +35,9 @@ struct RadarAssemblyDeps {
   // The program-wide switches that live in other windows (server boxes,
   // label editor boxes); called at the start of every frame.
   std::function<void(radar_frame::FrameGlobals&)> otherWindows;
+  // The main window's weather refresh, for the windows' weather stations.
+  std::function<void()> armWeatherRefresh;
+  std::function<void()> runWeatherRefresh;
 };
 
 class RadarAssembly : public ShellRadar,

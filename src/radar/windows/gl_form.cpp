@@ -90,6 +90,7 @@ TGLForm::TGLForm(const QString& objectName, const QString& caption, RadarWindowE
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(pnradar);
   connect(Timer1, &QTimer::timeout, this, &TGLForm::Timer1Timer);
+  buildWeatherStation();
   FormCreate();
 }
 

@@ -20,9 +20,12 @@
 #include "radar/frame/globe.h"
 #include "radar/frame/map_lists.h"
 #include "traffic/shell/placeholder_windows.h"
+#include "ui/check_box.h"
+#include "ui/speed_button.h"
 
 class Dialogs;
 class QKeyEvent;
+class QLineEdit;
 
 namespace torvask {
 
@@ -38,6 +41,10 @@ struct RadarWindowEnv {
   Dialogs* dialogs = nullptr;      // message boxes
   std::filesystem::path programFolder;  // map folders lie below it
   std::function<void(const std::string&)> splashStatus;  // status line during map loads
+  // The main window's weather refresh: started to run in two seconds, and
+  // run at once.
+  std::function<void()> armWeatherRefresh;
+  std::function<void()> runWeatherRefresh;
 };
 
 class TGLForm;
@@ -109,6 +116,17 @@ class TGLForm : public RadarWindow, public RadarCamera {
   std::array<std::string, 4> StackBoxName{"Stack1", "Stack2", "Stack3", "Stack4"};
   std::string MetarText, TafText, ShortTafText;
 
+  // Weather station: its code (upper-cased on leaving the edit), "Auto"
+  // (checking it starts the weather refresh) and "TAF"; "Reload" runs the
+  // refresh at once.
+  QLineEdit* edicao = nullptr;
+  CheckBox* cbmetauto = nullptr;
+  CheckBox* cbtaf = nullptr;
+  SpeedButton* SpeedButton4 = nullptr;
+  void cbmetautoClick();
+  // Also run by name after a named configuration load.
+  Q_INVOKABLE void SpeedButton4Click();
+
   // The one saved view both windows share.
   static GlobeView SavedView;
   void SaveView();
@@ -154,6 +172,7 @@ class TGLForm : public RadarWindow, public RadarCamera {
   void setStackName4(const QString& n) { setStackName(3, n); }
 
   friend class RadarPanel;
+  void buildWeatherStation();
   void FormCreate();
   void panelInitialised(bool sharing);
   void showMessage(const std::string& text);

@@ -67,6 +67,10 @@ inline constexpr const char* cbatctrails = "cbatctrails";
 inline constexpr const char* cbuserstyle = "cbuserstyle";
 inline constexpr const char* cbworld = "cbworld";
 inline constexpr const char* cbautoheight = "cbautoheight";
+// The weather station: its code, "Auto" refresh and "TAF".
+inline constexpr const char* edicao = "edicao";
+inline constexpr const char* cbmetauto = "cbmetauto";
+inline constexpr const char* cbtaf = "cbtaf";
 // The ring centre: hemisphere, degrees and two pairs of decimals.
 inline constexpr const char* cblat[4] = {"cblat0", "cblat1", "cblat2", "cblat3"};
 inline constexpr const char* cblong[4] = {"cblong0", "cblong1", "cblong2", "cblong3"};

@@ -93,9 +93,9 @@ void View(Rows& r) {
 void Weather(Rows& r) {
   for (int n = 1; n <= 2; ++n) {
     const std::string k = std::to_string(n);
-    r.s("metar", "loc" + k, n == 1 ? "EDDH" : "EDDF", Edit(Radar(n), "edicao"));
-    r.b("metar", "auto" + k, false, Check(Radar(n), "cbmetauto"));
-    r.b("metar", "taf" + k, false, Check(Radar(n), "cbtaf"));
+    r.s("metar", "loc" + k, n == 1 ? "EDDH" : "EDDF", Edit(Radar(n), radar_control::edicao));
+    r.b("metar", "auto" + k, false, Check(Radar(n), radar_control::cbmetauto));
+    r.b("metar", "taf" + k, false, Check(Radar(n), radar_control::cbtaf));
     r.i("metar", "wxshow" + k, 0, Field(Radar(n), "WeatherBoxMode", ValueKind::Int));
   }
   r.b("metar", "showshortwxsymbols", false, Global(&G::showshortwxsymbols));

@@ -58,7 +58,7 @@ void QtConfigComboView::setRadarTimersEnabled(bool enabled) {
 
 void QtConfigComboView::reloadAutoWeather() {
   for (const char* name : {settings_rows::kRadar1, settings_rows::kRadar2})
-    if (controls_.get(settings_rows::Check(name, "cbmetauto")).b) controls_.invoke(name, "SpeedButton4Click");
+    if (controls_.get(settings_rows::Check(name, radar_control::cbmetauto)).b) controls_.invoke(name, "SpeedButton4Click");
 }
 
 void QtConfigComboView::processMessages() { controls_.processMessages(); }

@@ -3,6 +3,9 @@
 // view timer brings the view to its targets.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QVariant>
 #include <string>
 
@@ -100,6 +103,32 @@ TEST_F(RadarWindowTest, ViewTimerBringsTheViewToItsTargetsAndRedraws) {
   form.Timer1Timer();
   EXPECT_EQ(form.ViewLon, 4.5f);
   EXPECT_FALSE(form.Timer1->isActive()) << "not while the program quits";
+}
+
+// The weather station: checking "Auto" (also from code, as the settings
+// load does) starts the main window's weather refresh, "Reload" runs it at
+// once, and leaving the station edit upper-cases it.
+TEST_F(RadarWindowTest, WeatherStationDrivesTheWeatherRefresh) {
+  int armed = 0, runs = 0;
+  env.armWeatherRefresh = [&armed] { ++armed; };
+  env.runWeatherRefresh = [&runs] { ++runs; };
+  TGLForm form("GLForm", "Skarnel Tavrix Edition [1]", env);
+  form.cbmetauto->setChecked(true);
+  EXPECT_EQ(armed, 1);
+  form.cbmetauto->setChecked(false);
+  EXPECT_EQ(armed, 1) << "unchecking starts nothing";
+  form.cbtaf->setChecked(true);
+  EXPECT_EQ(armed, 1);
+  form.SpeedButton4->click();
+  EXPECT_EQ(runs, 1);
+  ASSERT_TRUE(QMetaObject::invokeMethod(&form, "SpeedButton4Click")) << "invokable by name";
+  EXPECT_EQ(runs, 2);
+
+  form.edicao->setText("eddhx");
+  EXPECT_EQ(form.edicao->text(), "eddh") << "at most four characters";
+  QFocusEvent leave(QEvent::FocusOut);
+  QApplication::sendEvent(form.edicao, &leave);
+  EXPECT_EQ(form.edicao->text(), "EDDH");
 }
 
 }  // namespace
