@@ -65,6 +65,12 @@ class ShellTools {
   virtual void startRouteFetchTimer() {}
   virtual void hideDetailsPicturePanel() {}
   virtual void switchOffPcrMonitor() {}
+  // One run of the main window's weather timer.
+  virtual void weatherTimer() {}
+  // The folded "METAR" or "TAF" of a station; empty when there is none.
+  virtual std::string weatherText(const std::string& /*kind*/, const std::string& /*station*/) {
+    return {};
+  }
 };
 
 // The check of the PC clock against a time server. `show` receives each

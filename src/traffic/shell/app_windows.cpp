@@ -56,6 +56,10 @@ TForm11* TorvaskApp::createConfigWindow() {
   TForm1* form1 = form1_;
   config.hooks.forwardKey = [form1](QKeyEvent* event) { form1->FormKeyDown(event); };
   config.hooks.dataInterfaceDown = [form1] { return form1->spbdctconfig->pushedDown(); };
+  ShellHooks* hooks = &env_.hooks;
+  config.hooks.getWeatherText = [hooks](const std::string& kind, const std::string& station) {
+    return hooks->Tools().weatherText(kind, station);
+  };
   configWindow_ = add(std::make_unique<TForm11>(std::move(config)), "TForm11");
   configWindow_->FormCreate();
   return configWindow_;
@@ -87,8 +91,8 @@ bool TorvaskApp::Create() {
   QCoreApplication::processEvents();
   toolWindow("Tbssocket", kSocket, QString());
   w.mini = toolWindow("Tfomini", kMini, "MiniView");
-  toolWindow("Tfometar", kMetar, QString());
-  toolWindow("Twxlist", kWxList, QString());
+  toolWindow("Tfometar", kMetar, "WX");
+  toolWindow("Twxlist", kWxList, "WX reports");
   w.console = toolWindow("Tfoconsole", kConsole, "ATC console");
   toolWindow("Ttcpclient", kTcpClient, QString());
   w.squawk = toolWindow("Tfossr", kSquawk, QString());
@@ -107,12 +111,12 @@ bool TorvaskApp::Create() {
   w.mosaic = toolWindow("Tfosat", kMosaic, "Mosaic image manager");
   toolWindow("Tfocal", kCalibration, "Calibration window");
   w.labeleditor = toolWindow("Tlabeleditor", kLabelEditor, QString());
-  toolWindow("Twxform", kWxForm, "Skarnel Weather Display Manager");
+  w.wxform = toolWindow("Twxform", kWxForm, "Skarnel Weather Display Manager");
   toolWindow("Tfopcrmon", kPcrMonitor, "PCR-1000");
   toolWindow("Tfopassword", kPassword, "Enter password");
   toolWindow("Tfosearch", kSearch, "Search");
   w.script = toolWindow("Tfoscript", kScript, "Skarnel Veldmar Script");
-  toolWindow("TfoWinds", kWinds, QString());
+  toolWindow("TfoWinds", kWinds, "Weather charts");
   w.config = createConfigWindow();
   form1_->setWindows(w);
   form1_->show();

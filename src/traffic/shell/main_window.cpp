@@ -41,6 +41,7 @@ TForm1::TForm1(ShellEnv& env)
   connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
   Timer2->setObjectName("Timer2");
   Timer2->setInterval(5000);
+  connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
   installEventFilter(this);
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
@@ -136,6 +137,7 @@ void TForm1::buildToolBar() {
   bindShowHide(sbsats, [this]() -> QWidget* { return windows_.mosaic; }, false);
   bindShowHide(sbatc, [this]() -> QWidget* { return windows_.console; }, true);
   bindShowHide(spbmini, [this]() -> QWidget* { return windows_.mini; }, false);
+  bindShowHide(sbwx, [this]() -> QWidget* { return windows_.wxform; }, false);
   connect(spbnonvislist, &SpeedButton::onClick, this, &TForm1::spbnonvislistClick);
   connect(spbdctconfig, &SpeedButton::onClick, this, &TForm1::spbdctconfigClick);
   connect(budct, &SpeedButton::onClick, this, &TForm1::budctClick);
@@ -249,6 +251,8 @@ void TForm1::Timer1Timer() {
   }
   if (!env_.ctx->flags.quitting) Timer1->start();
 }
+
+void TForm1::Timer2Timer() { env_.hooks.Tools().weatherTimer(); }
 
 void TForm1::FormKeyDown(QKeyEvent* event) {
   RadarWindow* target =

@@ -70,6 +70,7 @@ struct ShellWindows {
   QWidget* console = nullptr;      // Tfoconsole
   QWidget* mini = nullptr;         // Tfomini
   QWidget* squawk = nullptr;       // Tfossr
+  QWidget* wxform = nullptr;       // Twxform
 };
 
 class TForm1 : public QWidget, public ShellView {
@@ -90,6 +91,8 @@ class TForm1 : public QWidget, public ShellView {
 
   // The feed timer: one tick, re-armed unless the program is quitting.
   void Timer1Timer();
+  // The weather timer: one weather refresh run, which re-arms it.
+  void Timer2Timer();
   void spbquitClick();
   void spbMinClick();
   void spbexpandClick();

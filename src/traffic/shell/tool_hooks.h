@@ -26,6 +26,8 @@ class ShellToolHooks : public ShellTools {
   std::function<void()> startRouteFetchTimerCall;
   std::function<void()> hideDetailsPicturePanelCall;
   std::function<void()> switchOffPcrMonitorCall;
+  std::function<void()> weatherTimerCall;
+  std::function<std::string(const std::string&, const std::string&)> weatherTextCall;
 
   void loadSbsDrivers() override { Run(loadSbsDriversCall); }
   void labelEditorReload() override { Run(labelEditorReloadCall); }
@@ -46,6 +48,10 @@ class ShellToolHooks : public ShellTools {
   void startRouteFetchTimer() override { Run(startRouteFetchTimerCall); }
   void hideDetailsPicturePanel() override { Run(hideDetailsPicturePanelCall); }
   void switchOffPcrMonitor() override { Run(switchOffPcrMonitorCall); }
+  void weatherTimer() override { Run(weatherTimerCall); }
+  std::string weatherText(const std::string& kind, const std::string& station) override {
+    return weatherTextCall ? weatherTextCall(kind, station) : std::string();
+  }
 
  private:
   static void Run(const std::function<void()>& call) {

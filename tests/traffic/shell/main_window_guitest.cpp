@@ -1,6 +1,7 @@
 // The program shell with real windows: creation order, the single-instance
 // rule, folders, the quit question, the quit button and the tray.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 #include "traffic/shell/peers_window.h"
 #include "traffic/shell/placeholder_windows.h"
 #include "traffic/shell/systray.h"
+#include "traffic/shell/config_window.h"
+#include "traffic/shell/tool_hooks.h"
 #include "ui/check_list_box.h"
 
 using namespace torvask;
@@ -97,8 +100,8 @@ TEST_F(ShellGuiTest, CreatesTheWindowsInTheirOrder) {
       {"TGLForm", "GLForm2", "Skarnel Tavrix Edition [2]", 2},
       {"Tbssocket", "bssocket", "", 0},
       {"Tfomini", "fomini", "MiniView", 0},
-      {"Tfometar", "fometar", "", 0},
-      {"Twxlist", "wxlist", "", 0},
+      {"Tfometar", "fometar", "WX", 0},
+      {"Twxlist", "wxlist", "WX reports", 0},
       {"Tfoconsole", "foconsole", "ATC console", 0},
       {"Ttcpclient", "tcpclient", "", 0},
       {"Tfossr", "fossr", "", 0},
@@ -120,7 +123,7 @@ TEST_F(ShellGuiTest, CreatesTheWindowsInTheirOrder) {
       {"Tfopassword", "fopassword", "Enter password", 0},
       {"Tfosearch", "fosearch", "Search", 0},
       {"Tfoscript", "foscript", "Skarnel Veldmar Script", 0},
-      {"TfoWinds", "foWinds", "", 0},
+      {"TfoWinds", "foWinds", "Weather charts", 0},
       {"TForm11", "Form11", "Configuration", 0},
       {"TForm5", "Form5", "", 0},
   };
@@ -183,6 +186,41 @@ TEST_F(ShellGuiTest, MainWindowAfterStartup) {
   // The window handle is there for outside programs.
   IniFile ini(dir / "skarnel.ini");
   EXPECT_EQ(ini.readString("process", "window"), std::to_string(main().winId()));
+}
+
+// The weather timer's runs and the Configuration window's Auto QNH go to
+// the tools; the weather button shows and hides the weather display manager.
+TEST_F(ShellGuiTest, WeatherCallsGoToTheTools) {
+  ShellToolHooks tools;
+  int runs = 0;
+  std::vector<std::string> asked;
+  tools.weatherTimerCall = [&runs] { ++runs; };
+  tools.weatherTextCall = [&asked](const std::string& kind, const std::string& station) {
+    asked.push_back(kind + " " + station);
+    return std::string("2024/01/15 13:20 EDDH 151320Z 27010KT Q1008 NOSIG");
+  };
+  env.hooks.tools = &tools;
+  ASSERT_TRUE(app->Create());
+
+  main().Timer2->start(1);
+  QElapsedTimer waited;
+  waited.start();
+  while (runs == 0 && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_GE(runs, 1);
+  main().Timer2->stop();
+
+  TForm11& config = *app->configWindow();
+  config.edicao->setText("eddh");
+  config.cbqnh->setChecked(true);
+  EXPECT_EQ(asked, std::vector<std::string>{"METAR EDDH"});
+  EXPECT_EQ(config.cbhpa->currentText(), "1008");
+
+  QWidget* wxform = app->find("wxform");
+  ASSERT_TRUE(wxform);
+  main().sbwx->click();
+  EXPECT_TRUE(wxform->isVisible());
+  main().sbwx->click();
+  EXPECT_FALSE(wxform->isVisible());
 }
 
 TEST_F(ShellGuiTest, MakesFoldersAndAnEmptyErrorLog) {
