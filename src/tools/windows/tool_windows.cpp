@@ -1,5 +1,6 @@
 #include "tools/windows/tool_windows.h"
 
+#include "tools/windows/weather_display_manager.h"
 #include "traffic/shell/tool_window_factory.h"
 
 namespace torvask {
@@ -7,8 +8,7 @@ namespace torvask {
 void RegisterToolWindows(ToolWindowFactory& factory, const ToolWindowDeps& deps) {
   // Each tool window adds its maker here as it is built; the rest stay
   // placeholders.
-  (void)factory;
-  (void)deps;
+  RegisterWeatherDisplayManager(factory, deps);
 }
 
 }  // namespace torvask

@@ -1,13 +1,17 @@
 #pragma once
 // The tool windows of this library, registered with the shell's factory by
 // class name; the shell makes them in its start-up order.
+#include <functional>
+
 class Clock;
 class Dialogs;
 
 namespace torvask {
 
 struct AppContext;
+struct ColourTables;
 class ShellToolHooks;
+class TForm1;
 class ToolWindowFactory;
 class TrafficShell;
 
@@ -19,6 +23,9 @@ struct ToolWindowDeps {
   TrafficShell* traffic = nullptr;
   // The shell's start-up and shut-down calls that the tool windows answer.
   ShellToolHooks* shellCalls = nullptr;
+  ColourTables* colours = nullptr;
+  // The main window, once it exists (its radar key routing, its buttons).
+  std::function<TForm1*()> mainWindow;
 };
 
 // Registers each built tool window with the factory and wires the shell
