@@ -40,6 +40,14 @@ TorvaskProgram::TorvaskProgram(TorvaskProgramDeps deps)
   env_.hooks.settings = settings_.get();
   env_.hooks.timeCheck = deps_.timeCheck;
 
+  ProgramWeatherDeps weather;
+  weather.globals = &settings_->globals();
+  weather.flags = &ctx_.flags;
+  weather.app = [this] { return app_.get(); };
+  weather.radarWindow = [this](int tag) { return radar_ ? radar_->window(tag) : nullptr; };
+  weather.library = deps_.weatherLibrary.value_or(ProgramWeatherLibrary(deps_.programFolder));
+  weather_ = std::make_unique<ProgramWeather>(std::move(weather));
+
   RadarAssemblyDeps radar;
   radar.ctx = &ctx_;
   radar.traffic = &traffic_;
@@ -52,14 +60,24 @@ TorvaskProgram::TorvaskProgram(TorvaskProgramDeps deps)
     if (app_ && app_->form1()) app_->form1()->setSplashStatus(text);
   };
   radar.otherWindows = [this](radar_frame::FrameGlobals& g) { ReadOtherWindows(g); };
+  radar.armWeatherRefresh = [this] { weather_->armTimer(); };
+  radar.runWeatherRefresh = [this] { weather_->run(); };
   radar_ = std::make_unique<RadarAssembly>(std::move(radar));
   env_.makeRadarWindow = [this](const QString& name, const QString& caption) {
     return radar_->makeWindow(name, caption);
   };
   env_.hooks.radar = radar_.get();
   env_.hooks.tools = &toolHooks_;
-  RegisterToolWindows(env_.toolWindows,
-                      {&ctx_, deps_.clock, deps_.dialogs, &traffic_, &toolHooks_});
+  ToolWindowDeps tools;
+  tools.ctx = &ctx_;
+  tools.clock = deps_.clock;
+  tools.dialogs = deps_.dialogs;
+  tools.traffic = &traffic_;
+  tools.shellCalls = &toolHooks_;
+  tools.colours = &colourTables_;
+  tools.mainWindow = [this] { return app_ ? app_->form1() : nullptr; };
+  RegisterToolWindows(env_.toolWindows, tools);
+  weather_->wire(toolHooks_);
   traffic_.setRadarWindows(radar_.get());
   app_ = std::make_unique<TorvaskApp>(env_);
 }

@@ -6,9 +6,11 @@
 // it like a user.
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "platform/clock.h"
 #include "platform/http_client.h"
+#include "display/program_weather.h"
 #include "display/radar_assembly.h"
 #include "traffic/shell/app_context.h"
 #include "traffic/shell/app_windows.h"
@@ -33,6 +35,9 @@ struct TorvaskProgramDeps {
   std::filesystem::path programFolder;
   std::filesystem::path instanceFolder;  // empty: the runtime folder
   std::filesystem::path keyFile;         // empty: the user's default key file
+  // Where the weather library is looked for; none: the program folder,
+  // then the executable's folder.
+  std::optional<WeatherLibraryPlace> weatherLibrary;
 };
 
 class TorvaskProgram {
@@ -48,6 +53,7 @@ class TorvaskProgram {
   SettingsShell& settings() { return *settings_; }
   ColourTables& colourTables() { return colourTables_; }
   RadarAssembly& radar() { return *radar_; }
+  ProgramWeather& weather() { return *weather_; }
 
  private:
   // Frame switches kept in the Configuration window and the label editor.
@@ -59,6 +65,7 @@ class TorvaskProgram {
   TrafficShell traffic_;
   ColourTables colourTables_ = DefaultColourTables();
   std::unique_ptr<SettingsShell> settings_;
+  std::unique_ptr<ProgramWeather> weather_;
   std::unique_ptr<RadarAssembly> radar_;
   ShellToolHooks toolHooks_;
   std::unique_ptr<TorvaskApp> app_;
