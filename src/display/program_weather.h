@@ -42,7 +42,6 @@ class ProgramWeather : private WeatherRefreshHost {
   void armTimer();
   // "Reload" in a radar window, and every run of the weather timer.
   void run() { refresh_.Timer2Timer(); }
-  const WeatherRefresh& refresh() const { return refresh_; }
 
  private:
   class FormWeather;

@@ -53,7 +53,6 @@ class TorvaskProgram {
   SettingsShell& settings() { return *settings_; }
   ColourTables& colourTables() { return colourTables_; }
   RadarAssembly& radar() { return *radar_; }
-  ProgramWeather& weather() { return *weather_; }
 
  private:
   // Frame switches kept in the Configuration window and the label editor.

@@ -25,6 +25,7 @@
 #include "traffic/shell/config_window.h"
 #include "traffic/shell/main_window.h"
 #include "ui/check_list_box.h"
+#include "ui/color_panel.h"
 
 using namespace torvask;
 
@@ -140,6 +141,24 @@ TEST_F(TorvaskWeatherTest, AutoQnhTakesTheQnhOfTheReport) {
   EXPECT_EQ(config.cbhpa->currentText(), "1013");
   EXPECT_EQ(config.cbin->currentText(), "2992");
   EXPECT_EQ(config.autoQnhState(), AutoQnhState::Succeeded);
+}
+
+// The main window's weather button shows the manager; closing the manager
+// puts the button up again, and a colour chosen there is the program's.
+TEST_F(TorvaskWeatherTest, WeatherButtonShowsTheManagerAndClosingPutsItUp) {
+  Start();
+  TForm1& form1 = *program->app().form1();
+  QWidget* manager = program->app().find("wxform");
+  ASSERT_TRUE(manager);
+  form1.sbwx->click();
+  ASSERT_TRUE(manager->isVisible());
+  dialogs.answerColor(0x00FF00u);
+  auto* panel = manager->findChild<ColorPanel*>("Panel8");
+  ASSERT_TRUE(panel);
+  QMetaObject::invokeMethod(panel, "doubleClicked");
+  EXPECT_EQ(program->colourTables().blitzcolors[6], 0x00FF00);
+  manager->close();
+  EXPECT_FALSE(form1.sbwx->pushedDown());
 }
 
 TEST_F(TorvaskWeatherTest, LibraryOutOfReachEmptiesTheLinesAndTheProgramRunsOn) {

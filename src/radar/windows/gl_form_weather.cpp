@@ -3,9 +3,11 @@
 // weather refresh, which the window starts or runs through its env.
 #include <QEvent>
 #include <QLineEdit>
+#include <initializer_list>
 
 #include "radar/windows/gl_form.h"
 #include "traffic/settings/control_names.h"
+#include "ui/controls.h"
 
 namespace torvask {
 
@@ -34,20 +36,15 @@ class UpperCaseOnLeave : public QObject {
 }  // namespace
 
 void TGLForm::buildWeatherStation() {
-  edicao = new QLineEdit(this);
-  edicao->setObjectName(radar_control::edicao);
+  edicao = NewControl<QLineEdit>(this, radar_control::edicao);
   edicao->setMaxLength(kStationLength);
   new UpperCaseOnLeave(edicao);
-  cbmetauto = new CheckBox("Auto", this);
-  cbmetauto->setObjectName(radar_control::cbmetauto);
-  cbtaf = new CheckBox("TAF", this);
-  cbtaf->setObjectName(radar_control::cbtaf);
-  SpeedButton4 = new SpeedButton(this);
-  SpeedButton4->setObjectName("SpeedButton4");
+  cbmetauto = NewControl<CheckBox>(this, radar_control::cbmetauto, "Auto");
+  cbtaf = NewControl<CheckBox>(this, radar_control::cbtaf, "TAF");
+  SpeedButton4 = NewControl<SpeedButton>(this, "SpeedButton4");
   SpeedButton4->setText("Reload");
   // Kept out of sight until the window has a panel to show them on.
-  for (QWidget* control : {static_cast<QWidget*>(edicao), static_cast<QWidget*>(cbmetauto),
-                           static_cast<QWidget*>(cbtaf), static_cast<QWidget*>(SpeedButton4)})
+  for (QWidget* control : std::initializer_list<QWidget*>{edicao, cbmetauto, cbtaf, SpeedButton4})
     control->hide();
   connect(cbmetauto, &CheckBox::onClick, this, &TGLForm::cbmetautoClick);
   connect(SpeedButton4, &SpeedButton::onClick, this, &TGLForm::SpeedButton4Click);
