@@ -164,10 +164,14 @@ constexpr bool InitialisableWith(std::index_sequence<I...>) {
   return requires { T{((void)I, AnyField{})...}; };
 }
 
+// The fields are only named, never read, so a record of static storage
+// serves: a local one would need a constant-evaluated std::string, which
+// not every compiler offers.
+Tflight fieldCountProbe;
+
 constexpr int VisitedFields() {
-  Tflight f;
   int n = 0;
-  ForEachField(f, f, [&n](auto&, auto&, auto) { ++n; });
+  ForEachField(fieldCountProbe, fieldCountProbe, [&n](auto&, auto&, auto) { ++n; });
   return n;
 }
 

@@ -71,7 +71,10 @@ void View(Rows& r) {
         {"y", {"ViewLat", "TargetLat"}}};
     const char* defaults[] = {n == 1 ? "7000" : "15000", "10", "53.6"};
     int d = 0;
-    for (const auto& [axis, fields] : view) {
+    for (const auto& axisFields : view) {
+      // Named copies: lambdas cannot capture structured bindings in C++20.
+      const char* axis = axisFields.first;
+      const std::vector<std::string>& fields = axisFields.second;
       SettingsRow& row = r.add("position", "radar" + k + axis, ValueKind::Real, defaults[d++],
                                Field(w, fields[0], ValueKind::Real));
       row.load = [w, fields](SettingsRun& run, const SettingValue& v) {
