@@ -292,3 +292,17 @@ std::vector<std::string> CalFileListNames(const std::filesystem::path& folder,
   }
   return out;
 }
+
+std::optional<int> RoundToInt(double value) {
+  const double rounded = std::nearbyint(value);  // halves to even
+  // Both bounds are exact doubles; NaN fails every comparison.
+  if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) return std::nullopt;
+  return static_cast<int>(rounded);
+}
+
+std::optional<std::int64_t> RoundToInt64(double value) {
+  const double rounded = std::nearbyint(value);
+  // 2^63 is exact; the largest int64 is not, so the upper bound is exclusive.
+  if (!(rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0)) return std::nullopt;
+  return static_cast<std::int64_t>(rounded);
+}

@@ -17,6 +17,13 @@ std::optional<std::int32_t> ParseInteger(std::string_view text);
 // optional exponent; a value too large for a double is no number.
 std::optional<double> ParseRealDot(std::string_view text);
 
+// The nearest whole number, halves to even; no value when the real is not
+// finite or lies beyond the type's range. Every real read from outside text
+// goes through these on its way to an integer, so no text can make a
+// conversion whose result is undefined.
+std::optional<int> RoundToInt(double value);
+std::optional<std::int64_t> RoundToInt64(double value);
+
 // Whole number: leading blanks, optional sign, decimal digits, or "$" and
 // hexadecimal digits; nothing may follow. Anything else gives 1.
 int StrToIntOr1(std::string_view text);

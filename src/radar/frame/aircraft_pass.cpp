@@ -263,10 +263,13 @@ void DrawAircraft(Canvas& canvas, const AircraftPassInput& in, PassSetup& s, int
   const float lat = f.lat, lon = f.lon;
   const Vec3f p = GeoToGlobe(lat, lon, kAircraftHeightKm);
   const RasterPos r = RasterOf(canvas, p);
-  caches.RasterValid[ci] = caches.RasterValidSaved[ci] = r.valid;
-  if (r.valid) {
-    caches.ScreenY[ci] = std::int32_t(std::nearbyint(r.y));
-    caches.ScreenX[ci] = std::int32_t(std::nearbyint(r.x));
+  // A position from a bad feed value may project beyond any pixel.
+  const std::optional<int> screenX = RoundToInt(r.x), screenY = RoundToInt(r.y);
+  const bool onScreen = r.valid && screenX && screenY;
+  caches.RasterValid[ci] = caches.RasterValidSaved[ci] = onScreen;
+  if (onScreen) {
+    caches.ScreenY[ci] = *screenY;
+    caches.ScreenX[ci] = *screenX;
   }
 
   if (c.usercolorshowonly && !fc.userColored && i != w.PickedFlight2 && i != w.PickedFlight) {

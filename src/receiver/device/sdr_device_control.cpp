@@ -175,7 +175,8 @@ GainChoice ChooseGain(const std::string& prefix, const std::vector<int>& entries
 
 void ApplyTunerGain(SdrDevice& device, const std::string& prefix, SdrHandle handle,
                     double gainDb, const LogSink& log) {
-  device.setTunerGain(handle, static_cast<int>(std::nearbyint(gainDb * 10)));
+  // A gain from the settings file beyond any integer counts as 0.
+  device.setTunerGain(handle, RoundToInt(gainDb * 10).value_or(0));
   log(prefix + "Gain: " + DbText(device.tunerGain(handle) / 10.0));
 }
 

@@ -28,13 +28,12 @@ bool TryParseInt(std::string_view s, int& out) {
   return ec == std::errc{} && p == s.data() + s.size();
 }
 
-int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 double Rad(double deg) { return deg * std::numbers::pi / 180.0; }
 double Deg(double rad) { return rad * 180.0 / std::numbers::pi; }
 
 // A label of a letter, leading zeros and a whole number: "F" "0" 35 -> "F035".
-std::string Label(char letter, std::string_view zeros, int number) {
+std::string Label(char letter, std::string_view zeros, std::int64_t number) {
   char buf[24];
   buf[0] = letter;
   std::size_t n = 1;
@@ -136,14 +135,19 @@ std::string AltitudeLabel(std::string_view alt, std::string_view qnh, std::strin
   if (alt.empty() || qnh.empty() || ta.empty()) return {};
   const int q = ReadInt(qnh);
   const int t = ReadInt(ta);
-  int c = RoundEven(ReadReal(alt) + 50.0);
+  // An altitude or QNH beyond any integer counts as no value.
+  const std::optional<int> feet = RoundToInt(ReadReal(alt) + 50.0);
+  if (!feet) return {};
+  std::int64_t c = *feet;
   if (t < c) {
     if (c <= 100) return "F000";
     if (c < 1000) return Label('F', "00", c / 100);
     if (c > 9999) return Label('F', "", c / 100);
     return Label('F', "0", c / 100);
   }
-  c += RoundEven(q * 28.0 - 28364.0);  // 28 ft per hPa from 1013 hPa
+  const std::optional<int> qnhFeet = RoundToInt(q * 28.0 - 28364.0);  // 28 ft per hPa from 1013 hPa
+  if (!qnhFeet) return {};
+  c += *qnhFeet;
   if (c < 100) return "G000";
   if (c < 1000) return Label('A', "00", c / 100);
   if (c > 9999) return Label('A', "", c / 100);
@@ -153,19 +157,21 @@ std::string AltitudeLabel(std::string_view alt, std::string_view qnh, std::strin
 std::string WindLabel(std::string_view heading, std::string_view track, std::string_view gs,
                       std::string_view tas) {
   if (tas.empty()) return {};
-  const int h = ReadInt(heading), k = ReadInt(track);
-  const int g = ReadInt(gs), a = ReadInt(tas);
+  // Wide enough that no difference of two readings overflows.
+  const std::int64_t h = ReadInt(heading), k = ReadInt(track);
+  const std::int64_t g = ReadInt(gs), a = ReadInt(tas);
   if (std::abs(a - g) > 250) return {};
-  int d = k - h;
+  std::int64_t d = k - h;
   if (h > 300 && k < 60)
     d += 360;
   else if (k > 300 && h < 60)
     d -= 360;
   if (std::abs(d) > 30) return {};
   // Wind vector = ground vector - air vector.
-  const double e = g * std::sin(Rad(k)) - a * std::sin(Rad(h));
-  const double n = g * std::cos(Rad(k)) - a * std::cos(Rad(h));
-  const int speed = RoundEven(std::sqrt(e * e + n * n));
+  const double e = double(g) * std::sin(Rad(double(k))) - double(a) * std::sin(Rad(double(h)));
+  const double n = double(g) * std::cos(Rad(double(k))) - double(a) * std::cos(Rad(double(h)));
+  const std::optional<int> speed = RoundToInt(std::sqrt(e * e + n * n));
+  if (!speed) return {};
   double dir;
   if (e > 0)
     dir = 270.0 - Deg(std::atan(n / e));
@@ -173,9 +179,9 @@ std::string WindLabel(std::string_view heading, std::string_view track, std::str
     dir = 90.0 - Deg(std::atan(n / e));
   else
     dir = n > 0 ? 180.0 : 0.0;
-  int d3 = RoundEven(dir) % 360;
+  int d3 = RoundToInt(dir).value_or(0) % 360;  // dir lies within -90..360
   if (d3 < 0) d3 += 360;
-  return ZeroPad3(std::to_string(d3)) + "+" + std::to_string(speed);
+  return ZeroPad3(std::to_string(d3)) + "+" + std::to_string(*speed);
 }
 
 std::string TemperatureLabel(std::string_view tas, std::string_view mach) {
@@ -184,7 +190,9 @@ std::string TemperatureLabel(std::string_view tas, std::string_view mach) {
   if (!TryParseInt(tas, t) || !TryParseInt(mach, m) || m == 0) return {};
   const double ratio = t / 38.96 / (m / 1000.0);
   const double kelvinOff = ratio * ratio - 273.15;
-  return std::to_string(RoundEven(kelvinOff)) + "C";
+  const std::optional<int> celsius = RoundToInt(kelvinOff);
+  if (!celsius) return {};
+  return std::to_string(*celsius) + "C";
 }
 
 std::int32_t AltitudeHundreds(std::string_view feet) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/ini_file.h"
+#include "platform/text_helpers.h"
 
 namespace torvask {
 
@@ -101,9 +102,8 @@ std::optional<std::string> CategoryName(const IniFile& settings, const std::stri
 
 std::int32_t ColorOfRGB(const ColorTriple& c) {
   // std::nearbyint rounds halves to even in the default rounding mode.
-  const auto part = [](float v) {
-    return static_cast<std::int64_t>(std::nearbyint(static_cast<double>(v) * 255.0));
-  };
+  // A part beyond any integer (a colour file's "1e30") counts as 0.
+  const auto part = [](float v) { return RoundToInt64(static_cast<double>(v) * 255.0).value_or(0) & 0xFFFFFFFF; };
   const std::int64_t value = part(c.blue) * 65536 + part(c.green) * 256 + part(c.red);
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }

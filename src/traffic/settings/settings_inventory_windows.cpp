@@ -207,7 +207,7 @@ void Mosaic(Rows& r) {
     run.globals().autoheightdist = static_cast<float>(v.i + 6372.5);
   };
   height.save = [](SettingsRun& run) {
-    return SettingValue::Int(static_cast<int>(std::nearbyint(static_cast<double>(run.globals().autoheightdist) - 6372.5)));
+    return SettingValue::Int(RoundToInt(static_cast<double>(run.globals().autoheightdist) - 6372.5).value_or(750));
   };
   r.b("onearth", "radar1", false, Check(kMosaic, "cbradar1"), kWriteOnly);
   r.b("onearth", "radar2", false, Check(kMosaic, "cbradar2"), kWriteOnly);

@@ -25,6 +25,12 @@ TEST(AltitudeLabel, Table) {
       {"", "1013", "5000", "0", ""},
       {"3000", "", "5000", "0", ""},
       {"3000", "1013", "", "0", ""},
+      // Beyond any integer: no value, never "G000".
+      {"9e+99", "1013", "5000", "0", ""},
+      {"-9e+99", "1013", "5000", "0", ""},
+      {"3000", "99999999", "5000", "0", ""},
+      // The QNH correction of a near-limit altitude does not overflow.
+      {"2147483000", "2000", "2147483647", "0", "A21475106"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(AltitudeLabel(c.alt, c.qnh, c.ta, c.ground), c.want)
@@ -54,6 +60,7 @@ TEST(WindLabel, Table) {
       {"350", "010", "400", "400", "270+139"},  // across north: 20 degrees apart
       {"000", "000", "450", "400", "180+50"},   // pure tail wind from the south
       {"000", "000", "400", "450", "000+50"},   // pure head wind from the north
+      {"090", "100", "-2147483648", "2147483647", ""},  // far apart, not an overflow
   };
   for (const auto& c : cases)
     EXPECT_EQ(WindLabel(c.heading, c.track, c.gs, c.tas), c.want)
@@ -67,6 +74,7 @@ TEST(TemperatureLabel, Table) {
   EXPECT_EQ(TemperatureLabel("", "780"), "");
   EXPECT_EQ(TemperatureLabel("45x", "780"), "");
   EXPECT_EQ(TemperatureLabel("450", "7.8"), "");
+  EXPECT_EQ(TemperatureLabel("2147483647", "1"), "");  // beyond any integer
 }
 
 TEST(FieldTexts, NicClassCategoryPaddingAndBank) {
