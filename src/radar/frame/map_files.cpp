@@ -40,6 +40,30 @@ bool StartsCoordinates(std::string_view line) {
 
 float Real(std::string_view text) { return float(StrToFloatDot(TrimMapLine(text))); }
 
+// Between the pairs of an outline line: a separator, then blanks. The
+// format has one blank; a longer run of blanks or tabs counts as that one,
+// where reading only the first blank would make a point of nothing and a
+// tab would join two pairs into one unreadable number.
+constexpr std::string_view kGapChars = " \t";
+
+// The latitude of the pair at `start`: the text before the first "+" (none
+// without a "+"). A text that holds the gap after this pair has a blank
+// inside it and is no number.
+float PairLatitude(std::string_view line, std::size_t start, std::size_t plus, std::size_t gap,
+                   std::size_t gapEnd) {
+  if (plus == std::string_view::npos) return Real({});
+  if (gap == std::string_view::npos || gap > plus) return Real(line.substr(start, plus - start));
+  return gapEnd == plus ? Real(line.substr(start, gap - start)) : Real("no number");
+}
+
+// The longitude: after the "+" (or from `start` without one) up to the
+// separator before the gap, or to the end of the line.
+float PairLongitude(std::string_view line, std::size_t start, std::size_t plus, std::size_t gap) {
+  const std::size_t from = plus == std::string_view::npos ? start : plus + 1;
+  if (gap == std::string_view::npos) return Real(from < line.size() ? line.substr(from) : std::string_view());
+  return Real(gap > from + 1 ? line.substr(from, gap - 1 - from) : std::string_view());
+}
+
 // Builds the strips of one file; a strip is open while `open` is set.
 class OutlineBuilder {
  public:
@@ -50,25 +74,28 @@ class OutlineBuilder {
     current_ = {category, {}};
   }
   void endStrip() { close(); }
-  // One coordinate line: its pairs join the open strip, or a new one.
-  void coordinates(std::string rest) {
+  // One coordinate line: its pairs join the open strip, or a new one. Each
+  // step looks only at what follows the previous pair, so a line costs time
+  // in proportion to its length, however it is spaced.
+  void coordinates(std::string_view line) {
     if (!open_) {
       open_ = true;
       current_ = {category_, {}};
     }
+    std::size_t start = 0;
+    std::size_t plus = 0;
+    bool plusSearched = false;
     for (;;) {
-      // Positions counted from 1 as the format describes them; no blank reads as 255.
-      const std::size_t plus = rest.find('+');
-      const int p = plus == std::string::npos ? 0 : int(plus) + 1;
-      const std::size_t blank = rest.find(' ');
-      const int q = blank == std::string::npos ? 255 : int(blank) + 1;
-      const float lat = Real(SafeCopy(rest, 1, p - 1));
-      const float lon = Real(q == 255 ? SafeCopy(rest, p + 1, int(rest.size()))
-                                      : SafeCopy(rest, p + 1, q - p - 2));
-      current_.points.push_back({lat, lon});
-      if (q == 255) return;
-      rest = rest.substr(std::size_t(q));
-      if (TrimMapLine(rest) == "-1") {
+      if (!plusSearched || (plus != std::string_view::npos && plus < start)) {
+        plus = line.find('+', start);
+        plusSearched = true;
+      }
+      const std::size_t gap = line.find_first_of(kGapChars, start);
+      const std::size_t gapEnd = gap == std::string_view::npos ? gap : line.find_first_not_of(kGapChars, gap);
+      current_.points.push_back({PairLatitude(line, start, plus, gap, gapEnd), PairLongitude(line, start, plus, gap)});
+      if (gap == std::string_view::npos) return;
+      start = gapEnd;
+      if (TrimMapLine(line.substr(start)) == "-1") {
         close();
         return;
       }
@@ -141,7 +168,7 @@ std::vector<OutlineStrip> ParseOutlineText(std::string_view text) {
     } else if (line == "-1") {
       builder.endStrip();
     } else if (StartsCoordinates(line)) {
-      builder.coordinates(std::string(line));
+      builder.coordinates(line);
     }
   });
   return builder.finish();

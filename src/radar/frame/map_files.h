@@ -6,8 +6,9 @@
 // at the next ",", so the longitude counts only when a "," follows it.
 //
 // Outline files (*.out): sections started by "$TYPE=nn" lines, holding
-// lines of "lat+lon" pairs ("50.0+8.0, 50.5+8.5"); "-1" (alone or after the
-// last pair) ends a line strip. A strip still open when the next section
+// lines of "lat+lon" pairs ("50.0+8.0, 50.5+8.5": each but the last followed
+// by a separator and a gap of blanks or tabs); "-1" (alone or after the last
+// pair) ends a line strip. A strip still open when the next section
 // starts or the file ends is ended there.
 //
 // In both, lines are trimmed and empty lines and lines beginning with ";"

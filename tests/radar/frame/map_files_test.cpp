@@ -119,4 +119,31 @@ TEST(ParseOutlineText, SameStripWhetherPairsShareALineOrNot) {
   EXPECT_FLOAT_EQ(a[0].points[2].lon, 9.0f);
 }
 
+// The format puts one blank after each pair's separator; a longer run of
+// blanks or a tab is read as that one blank, not as a point of nothing or
+// as two pairs run together. A run of a megabyte (a damaged file) still
+// gives just the two pairs.
+TEST(ParseOutlineText, AnyRunOfBlanksOrTabsSeparatesPairs) {
+  for (const std::string& gap :
+       std::vector<std::string>{" ", "  ", "\t", " \t ", std::string(std::size_t{1} << 20, ' ')}) {
+    SCOPED_TRACE(gap.size() > 8 ? "a megabyte of blanks" : "gap \"" + gap + "\"");
+    const auto strips = ParseOutlineText("$TYPE=5\n50.0+8.0," + gap + "50.5+8.5," + gap + "-1\n");
+    ASSERT_EQ(strips.size(), 1u);
+    ASSERT_EQ(strips[0].points.size(), 2u);
+    EXPECT_FLOAT_EQ(strips[0].points[0].lat, 50.0f);
+    EXPECT_FLOAT_EQ(strips[0].points[0].lon, 8.0f);
+    EXPECT_FLOAT_EQ(strips[0].points[1].lat, 50.5f);
+    EXPECT_FLOAT_EQ(strips[0].points[1].lon, 8.5f);
+  }
+}
+
+// Text that is no pair reads as 1.0 degrees, as every bad coordinate does.
+TEST(ParseOutlineText, BadPairsReadAsOneDegree) {
+  const auto strips = ParseOutlineText("$TYPE=5\n50.0 +8.0, 7+x, 9\n");
+  ASSERT_EQ(strips.size(), 1u);
+  std::vector<std::pair<float, float>> points;
+  for (const auto& p : strips[0].points) points.emplace_back(p.lat, p.lon);
+  EXPECT_EQ(points, (std::vector<std::pair<float, float>>{{50.0f, 1.0f}, {1.0f, 8.0f}, {7.0f, 1.0f}, {1.0f, 9.0f}}));
+}
+
 }  // namespace
