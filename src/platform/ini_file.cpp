@@ -71,27 +71,32 @@ bool IniFile::load(const std::filesystem::path& path) {
 
 void IniFile::parse(std::string_view text) {
   blocks_.assign(1, Block{});
-  const auto firstBreak = text.find('\n');
-  const bool crlf = firstBreak == std::string_view::npos ||
-                    (firstBreak > 0 && text[firstBreak - 1] == '\r');
-  lineEnd_ = crlf ? "\r\n" : "\n";
-  endsWithLineEnd_ = text.empty() || text.back() == '\n';
-
+  lineEnd_ = "\r\n";
+  endsWithLineEnd_ = text.empty() || text.back() == '\n' || text.back() == '\r';
+  bool firstEnd = true;
   std::size_t pos = 0;
   while (pos < text.size()) {
-    auto end = text.find('\n', pos);
+    auto end = text.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    if (crlf && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-    pos = end + 1;
+    const std::string_view line = text.substr(pos, end - pos);
+    std::size_t endLength = end == text.size() ? 0 : 1;
+    if (endLength == 1 && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') endLength = 2;
+    const std::string_view lineEnd = text.substr(end, endLength);
+    if (firstEnd && !lineEnd.empty()) {
+      lineEnd_ = lineEnd;
+      firstEnd = false;
+    }
+    pos = end + endLength;
     if (IsHeader(line)) {
       Block block;
       block.hasHeader = true;
       block.header = line;
+      block.headerEnd = lineEnd;
       block.name = HeaderName(line);
       blocks_.push_back(std::move(block));
     } else {
       blocks_.back().lines.emplace_back(line);
+      blocks_.back().lineEnds.emplace_back(lineEnd);
     }
   }
   for (auto& block : blocks_) indexBlock(block);
@@ -136,6 +141,7 @@ IniFile::Block& IniFile::blockForWrite(std::string_view section) {
   const bool lastIsBlank = !last.lines.empty() ? IsBlank(last.lines.back()) : !last.hasHeader;
   if (!fileEmpty && !lastIsBlank) {
     last.lines.emplace_back();
+    last.lineEnds.emplace_back();
     last.lineKeys.emplace_back();
   }
   Block block;
@@ -149,11 +155,17 @@ IniFile::Block& IniFile::blockForWrite(std::string_view section) {
 
 std::string IniFile::text() const {
   std::string out;
+  std::size_t lastEndLength = 0;
+  const auto put = [&](const std::string& line, const std::string& end) {
+    const std::string& ending = end.empty() ? lineEnd_ : end;
+    out.append(line).append(ending);
+    lastEndLength = ending.size();
+  };
   for (const auto& block : blocks_) {
-    if (block.hasHeader) out.append(block.header).append(lineEnd_);
-    for (const auto& line : block.lines) out.append(line).append(lineEnd_);
+    if (block.hasHeader) put(block.header, block.headerEnd);
+    for (std::size_t i = 0; i < block.lines.size(); ++i) put(block.lines[i], block.lineEnds[i]);
   }
-  if (!endsWithLineEnd_ && !out.empty()) out.resize(out.size() - lineEnd_.size());
+  if (!endsWithLineEnd_ && !out.empty()) out.resize(out.size() - lastEndLength);
   return out;
 }
 
@@ -253,6 +265,7 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
   while (at > 0 && IsBlank(block.lines[at - 1])) --at;
   const auto pos = static_cast<std::ptrdiff_t>(at);
   block.lines.insert(block.lines.begin() + pos, std::string(key) + "=" + OneLine(value));
+  block.lineEnds.insert(block.lineEnds.begin() + pos, std::string());
   block.lineKeys.insert(block.lineKeys.begin() + pos, lowerKey);
   block.firstKey.emplace(lowerKey, at);
 }
@@ -279,12 +292,16 @@ void IniFile::deleteKey(std::string_view section, std::string_view key) {
   if (block == nullptr) return;
   const std::string lowerKey = Cp1252LowerCase(key);
   if (block->firstKey.find(lowerKey) == block->firstKey.end()) return;
-  std::vector<std::string> kept;
+  std::vector<std::string> kept, keptEnds;
   kept.reserve(block->lines.size());
+  keptEnds.reserve(block->lines.size());
   for (std::size_t i = 0; i < block->lines.size(); ++i) {
-    if (block->lineKeys[i] != lowerKey) kept.push_back(std::move(block->lines[i]));
+    if (block->lineKeys[i] == lowerKey) continue;
+    kept.push_back(std::move(block->lines[i]));
+    keptEnds.push_back(std::move(block->lineEnds[i]));
   }
   block->lines = std::move(kept);
+  block->lineEnds = std::move(keptEnds);
   indexBlock(*block);
   endsWithLineEnd_ = true;
 }

@@ -5,8 +5,10 @@
 // byte. Writes replace a value where it stands or append the key at the end
 // of its section (before the section's trailing blank lines); a new section
 // goes to the end of the file. Files are single-byte text (Windows-1252); no
-// conversion is made. LF and CRLF files are read; a save keeps the file's
-// line ends (CRLF for a new file).
+// conversion is made. As with the system's profile files, CRLF, LF and a CR
+// alone each end a line, in any mix. A save gives every line the ending it
+// was read with; new lines take the ending of the file's first line (CRLF
+// for a new file).
 //
 // Look-ups go through per-section key indexes, so loading, reading and
 // writing every key of a large file costs time in proportion to its size.
@@ -75,8 +77,10 @@ class IniFile {
   struct Block {
     bool hasHeader = false;
     std::string header;  // the header line as it stands in the file
+    std::string headerEnd;
     std::string name;    // the section name, trimmed
     std::vector<std::string> lines;
+    std::vector<std::string> lineEnds;  // as read; empty for a new line (lineEnd_)
     std::vector<std::string> lineKeys;  // lower-case key of each line; empty for other lines
     std::unordered_map<std::string, std::size_t> firstKey;  // lower-case key -> line
   };

@@ -52,6 +52,32 @@ TEST(IniFileText, UnchangedFileComesBackByteForByte) {
   }
 }
 
+// As in the system's profile files, CRLF, LF and a CR alone each end a line,
+// in any mix. A save gives each line the ending it came with; new lines take
+// the first line's ending.
+TEST(IniFileText, EveryLineKeepsItsOwnEnding) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string afterWrite;  // with z=3 added to [a]
+  };
+  const Case cases[] = {
+      {"CR alone", "[a]\rx=1\ry=2\r", "[a]\rx=1\ry=2\rz=3\r"},
+      {"first line CRLF, then LF", "[a]\r\nx=1\ny=2\n", "[a]\r\nx=1\ny=2\nz=3\r\n"},
+      {"mixed, last line unended", "[a]\nx=1\r\ny=2\rw=4", "[a]\nx=1\r\ny=2\rw=4\nz=3\n"},
+      {"LF then CR is two ends", "[a]\n\rx=1\ny=2\n", "[a]\n\rx=1\ny=2\nz=3\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IniFile ini = IniFile::FromText(c.text);
+    EXPECT_EQ(ini.text(), c.text);
+    EXPECT_EQ(ini.readString("a", "x"), "1");
+    EXPECT_EQ(ini.readString("a", "y"), "2");
+    ini.writeInteger("a", "z", 3);
+    EXPECT_EQ(ini.text(), c.afterWrite);
+  }
+}
+
 TEST(IniFileText, NamesMatchWithoutCaseAndTheFirstDuplicateWins) {
   const auto ini = IniFile::FromText(kSample);
   EXPECT_EQ(ini.readString("MAIN", "left"), "10");
