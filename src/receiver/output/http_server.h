@@ -2,40 +2,30 @@
 // The receiver's HTTP server: answers every GET with one of the table pages
 // (http_pages.h) or the refusal text, always with code 200; "?gzip=1" gets the
 // page as raw deflate ("application/gzip"), anything else plain text
-// ("text/plain"). The bytes sent are exactly the page or its deflate: the
-// library's own content encoding is never applied, whatever the client's
-// Accept-Encoding says.
+// ("text/plain"). The bytes sent are exactly the page or its deflate: no
+// content encoding is applied, whatever the client's Accept-Encoding says.
+//
+// Methods other than GET and HEAD get 404.
 //
 // Threads: open, close, setValues and the destructor are called on the GUI
-// thread. Requests are answered on a bounded pool of connection threads. Each
-// builds its page under the table lock (FlightTable::mutex) and compresses
-// and sends it after releasing the lock. Window values come from the copy the
-// GUI thread hands over with setValues, never from controls.
+// thread. Connections are served by HttpLoop (http_loop.h): requests are read
+// on its socket thread and answered on its bounded pool of answer threads.
+// Each builds its page under the table lock (FlightTable::mutex) and
+// compresses and sends it after releasing the lock. Window values come from
+// the copy the GUI thread hands over with setValues, never from controls.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "platform/clock.h"
-#include "receiver/table/flight_table.h"
+#include "receiver/output/http_loop.h"
 #include "receiver/output/http_pages.h"
-
-namespace httplib {
-class Server;
-}
+#include "receiver/table/flight_table.h"
 
 namespace pellwin {
-
-struct HttpServerLimits {
-  int threads = 8;             // connection threads answering at the same time
-  int readTimeoutSec = 5;      // a client that stops sending its request is dropped
-  int writeTimeoutSec = 5;     // a client that stops reading its answer is dropped
-  int keepAliveTimeoutSec = 5;
-  std::size_t maxRequestBody = 8192;
-};
 
 class ReceiverHttpServer {
  public:
@@ -51,9 +41,9 @@ class ReceiverHttpServer {
   bool open(const std::string& host, std::uint16_t port, std::string* error = nullptr);
   // Stops listening, lets running requests end and joins the threads.
   void close();
-  bool active() const { return thread_.joinable(); }
+  bool active() const { return loop_.active(); }
   // The port listened on, 0 while closed.
-  std::uint16_t port() const { return port_; }
+  std::uint16_t port() const { return loop_.port(); }
 
   // The page names (settings) and the window values the pages show.
   void setPageNames(const HttpPageNames& names);
@@ -66,17 +56,14 @@ class ReceiverHttpServer {
   };
   std::shared_ptr<const Snapshot> snapshot() const;
   void update(const std::function<void(Snapshot&)>& change);
-  void answer(const std::string& path, bool deflate, std::string& body, std::string& type,
-              bool& failed) const;
+  // The whole HTTP answer to one request (on an answer thread).
+  std::string answer(const HttpRequestHead& request) const;
 
   FlightTable& table_;
   const Clock& clock_;
-  HttpServerLimits limits_;
   mutable std::mutex snapshotMutex_;
   std::shared_ptr<const Snapshot> snapshot_;
-  std::unique_ptr<httplib::Server> server_;
-  std::thread thread_;
-  std::uint16_t port_ = 0;
+  HttpLoop loop_;  // last: its threads stop before the rest goes
 };
 
 }  // namespace pellwin

@@ -1,7 +1,12 @@
 #include "receiver/output/http_server.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -213,6 +218,170 @@ TEST_F(HttpServerTest, ConcurrentRequestsWhileTheTableChanges) {
   gui.join();
   EXPECT_EQ(bad.load(), 0);
   EXPECT_EQ(pages.load(), 150);
+}
+
+// A plain client socket, closed when it goes.
+class RawClient {
+ public:
+  explicit RawClient(std::uint16_t port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  }
+  ~RawClient() { ::close(fd_); }
+  bool connected() const { return connected_; }
+  bool send(const std::string& bytes) {
+    return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+  }
+  // Reads until the server closes or nothing comes for waitMs; true when it closed.
+  bool readUntilClosed(std::string& got, int waitMs) {
+    char buffer[65536];
+    for (;;) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, waitMs) <= 0) return false;
+      const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+      if (n <= 0) return true;
+      got.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
+};
+
+// Splits answers "HTTP/1.1 <status>...Content-Length: n\r\n\r\n<n bytes>".
+std::vector<std::string> Statuses(const std::string& bytes) {
+  std::vector<std::string> statuses;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::size_t headEnd = bytes.find("\r\n\r\n", at);
+    if (headEnd == std::string::npos) break;
+    const std::string head = bytes.substr(at, headEnd - at);
+    statuses.push_back(head.substr(9, 3));
+    const std::size_t length = head.find("Content-Length: ");
+    at = headEnd + 4 + (length == std::string::npos ? 0 : std::stoul(head.substr(length + 16)));
+  }
+  return statuses;
+}
+
+// Pipelined requests on one kept-alive connection are answered in order;
+// "Connection: close" ends it after its answer. Other methods get 404 and
+// requests the server cannot take get their error and the connection ends.
+TEST_F(HttpServerTest, KeepAlivePipeliningAndRefusals) {
+  struct Case {
+    const char* name;
+    std::string requests;
+    std::vector<std::string> statuses;
+  };
+  const Case cases[] = {
+      {"pipelined, then close",
+       "GET /table1 HTTP/1.1\r\n\r\nGET /table4 HTTP/1.1\r\n\r\nGET /x HTTP/1.1\r\nConnection: close\r\n\r\n",
+       {"200", "200", "200"}},
+      {"HTTP/1.0 closes after one", "GET /table1 HTTP/1.0\r\n\r\nGET /table1 HTTP/1.0\r\n\r\n", {"200"}},
+      {"other methods", "POST /table1 HTTP/1.1\r\nContent-Length: 3\r\n\r\nabcGET /x HTTP/1.0\r\n\r\n",
+       {"404", "200"}},
+      {"malformed", "GET /table1\r\n\r\n", {"400"}},
+      {"body too large", "POST / HTTP/1.1\r\nContent-Length: 100000\r\n\r\n", {"413"}},
+      {"head too large", "GET / HTTP/1.1\r\nA: " + std::string(9000, 'a') + "\r\n\r\n", {"431"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawClient client(server.port());
+    ASSERT_TRUE(client.connected());
+    ASSERT_TRUE(client.send(c.requests));
+    std::string got;
+    EXPECT_TRUE(client.readUntilClosed(got, 5000)) << "the server ends the connection";
+    EXPECT_EQ(Statuses(got), c.statuses) << got.substr(0, 300);
+  }
+  // HEAD: the answer's head alone, with the length of the page.
+  RawClient client(server.port());
+  ASSERT_TRUE(client.send("HEAD /table1 HTTP/1.0\r\n\r\n"));
+  std::string got;
+  EXPECT_TRUE(client.readUntilClosed(got, 5000));
+  EXPECT_NE(got.find("Content-Length: " + std::to_string(Plain("/table1").size()) + "\r\n"), std::string::npos);
+  EXPECT_EQ(got.substr(got.size() - 4), "\r\n\r\n");
+}
+
+class HttpServerLimitsTest : public HttpServerTest {
+ protected:
+  void openLimited(HttpServerLimits limits) {
+    limited = std::make_unique<ReceiverHttpServer>(table, clock, limits);
+    HttpPageValues values;
+    values.stationId = "ST";
+    limited->setValues(values);
+    std::string error;
+    ASSERT_TRUE(limited->open("127.0.0.1", 0, &error)) << error;
+  }
+  std::unique_ptr<ReceiverHttpServer> limited;
+};
+
+// Idle clients and clients that send their request byte by byte hold no
+// answer thread: with 64 of each connected, a normal request is answered.
+TEST_F(HttpServerLimitsTest, SlowAndIdleClientsDoNotHoldAReadyRequest) {
+  HttpServerLimits limits;
+  limits.threads = 2;
+  openLimited(limits);
+  std::vector<std::unique_ptr<RawClient>> others;
+  for (int i = 0; i < 64; ++i) others.push_back(std::make_unique<RawClient>(limited->port()));
+  for (int i = 0; i < 64; ++i) {
+    others.push_back(std::make_unique<RawClient>(limited->port()));
+    ASSERT_TRUE(others.back()->send("GET /tab"));
+  }
+  httplib::Client cli("127.0.0.1", limited->port());
+  cli.set_read_timeout(2);  // far below the idle clients' 5 s
+  auto res = cli.Get("/table1");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(res->body, Plain("/table1"));
+}
+
+// The time for a request runs from its first byte and is not restarted by
+// each further byte; an idle connection ends after its own time.
+TEST_F(HttpServerLimitsTest, TricklingAndIdleClientsAreDropped) {
+  HttpServerLimits limits;
+  limits.requestTimeoutMs = 300;
+  limits.idleTimeoutMs = 600;
+  openLimited(limits);
+  RawClient trickling(limited->port()), idle(limited->port());
+  ASSERT_TRUE(trickling.connected());
+  const std::string request = "GET /table1 HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: slow\r\n\r\n";
+  bool dropped = false;
+  std::string got;
+  for (std::size_t i = 0; i < request.size() && !dropped; ++i) {
+    // A byte every 50 ms: the whole request would take about 3 s.
+    dropped = !trickling.send(request.substr(i, 1)) || trickling.readUntilClosed(got, 50);
+  }
+  EXPECT_TRUE(dropped);
+  EXPECT_EQ(got, "") << "nothing is answered to a request that never came whole";
+  std::string idleGot;
+  EXPECT_TRUE(idle.readUntilClosed(idleGot, 5000));
+}
+
+// Beyond the connection bound new clients are closed at once; those held
+// are still served.
+TEST_F(HttpServerLimitsTest, ClientsBeyondTheBoundAreClosed) {
+  HttpServerLimits limits;
+  limits.maxConnections = 4;
+  openLimited(limits);
+  std::vector<std::unique_ptr<RawClient>> held;
+  for (int i = 0; i < 4; ++i) held.push_back(std::make_unique<RawClient>(limited->port()));
+  // The first four are taken in before the fifth comes.
+  ASSERT_TRUE(held[3]->send("GET /table4 HTTP/1.1\r\n\r\n"));
+  std::string answer;
+  held[3]->readUntilClosed(answer, 500);
+  ASSERT_EQ(Statuses(answer), std::vector<std::string>{"200"});
+  RawClient extra(limited->port());
+  std::string got;
+  EXPECT_TRUE(extra.readUntilClosed(got, 5000));
+  EXPECT_EQ(got, "");
+  ASSERT_TRUE(held[0]->send("GET /table1 HTTP/1.0\r\n\r\n"));
+  got.clear();
+  EXPECT_TRUE(held[0]->readUntilClosed(got, 5000));
+  EXPECT_EQ(Statuses(got), std::vector<std::string>{"200"});
 }
 
 }  // namespace
