@@ -2,10 +2,11 @@
 
 #include <QHostInfo>
 #include <QNetworkDatagram>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
 #include <algorithm>
+
+#include "receiver/output/tcp_listener.h"
 
 namespace pellwin {
 
@@ -32,13 +33,14 @@ bool ReceiverServices::openRawAndUdp(std::uint16_t rawPort, std::uint16_t udpPor
   delete udpReceiver_;
   udpReceiver_ = nullptr;
 
-  rawServer_ = new QTcpServer(this);
-  if (!rawServer_->listen(listenAddress_, rawPort)) {
-    error = PortError("TCP server", rawPort, rawServer_->errorString());
+  rawServer_ = new TcpListener(kMaxClientsPerPort, this);
+  QString reason;
+  if (!rawServer_->listen(listenAddress_, rawPort, reason)) {
+    error = PortError("TCP server", rawPort, reason);
     closeServer(rawServer_);
     return false;
   }
-  connect(rawServer_, &QTcpServer::newConnection, this, &ReceiverServices::acceptRaw);
+  connect(rawServer_, &TcpListener::newClient, this, &ReceiverServices::acceptRaw);
 
   udpReceiver_ = new QUdpSocket(this);
   // No address sharing: a second receiver on the same port must fail here.
@@ -55,17 +57,18 @@ bool ReceiverServices::openRawAndUdp(std::uint16_t rawPort, std::uint16_t udpPor
 
 bool ReceiverServices::openSbs(std::uint16_t sbsPort, std::string& error) {
   closeServer(sbsServer_);
-  sbsServer_ = new QTcpServer(this);
-  if (!sbsServer_->listen(listenAddress_, sbsPort)) {
-    error = PortError("TCP server", sbsPort, sbsServer_->errorString());
+  sbsServer_ = new TcpListener(kMaxClientsPerPort, this);
+  QString reason;
+  if (!sbsServer_->listen(listenAddress_, sbsPort, reason)) {
+    error = PortError("TCP server", sbsPort, reason);
     closeServer(sbsServer_);
     return false;
   }
-  connect(sbsServer_, &QTcpServer::newConnection, this, &ReceiverServices::acceptSbs);
+  connect(sbsServer_, &TcpListener::newClient, this, &ReceiverServices::acceptSbs);
   return true;
 }
 
-void ReceiverServices::closeServer(QTcpServer*& server) {
+void ReceiverServices::closeServer(TcpListener*& server) {
   if (!server) return;
   server->close();
   delete server;
@@ -91,7 +94,7 @@ void ReceiverServices::closeAll() {
 }
 
 std::uint16_t ReceiverServices::rawPort() const {
-  return rawServer_ ? rawServer_->serverPort() : 0;
+  return rawServer_ ? rawServer_->port() : 0;
 }
 
 std::uint16_t ReceiverServices::udpReceivePort() const {
@@ -99,27 +102,23 @@ std::uint16_t ReceiverServices::udpReceivePort() const {
 }
 
 std::uint16_t ReceiverServices::sbsPort() const {
-  return sbsServer_ ? sbsServer_->serverPort() : 0;
+  return sbsServer_ ? sbsServer_->port() : 0;
 }
 
-void ReceiverServices::acceptRaw() {
-  while (QTcpSocket* socket = rawServer_->nextPendingConnection()) {
-    adopt(socket);
-    // The newest client takes over; the one held before stays connected but
-    // gets nothing more.
-    rawClient_ = socket;
-    emit rawClientChanged(true);
-  }
+void ReceiverServices::acceptRaw(QTcpSocket* socket) {
+  adopt(socket);
+  // The newest client takes over; the one held before stays connected but
+  // gets nothing more.
+  rawClient_ = socket;
+  emit rawClientChanged(true);
 }
 
-void ReceiverServices::acceptSbs() {
-  while (QTcpSocket* socket = sbsServer_->nextPendingConnection()) {
-    adopt(socket);
-    auto freeSlot = std::find(sbsClients_.begin(), sbsClients_.end(), nullptr);
-    if (freeSlot == sbsClients_.end()) continue;  // all slots held: connected, fed nothing
-    *freeSlot = socket;
-    emit sbsClientsChanged(true);
-  }
+void ReceiverServices::acceptSbs(QTcpSocket* socket) {
+  adopt(socket);
+  auto freeSlot = std::find(sbsClients_.begin(), sbsClients_.end(), nullptr);
+  if (freeSlot == sbsClients_.end()) return;  // all slots held: connected, fed nothing
+  *freeSlot = socket;
+  emit sbsClientsChanged(true);
 }
 
 void ReceiverServices::adopt(QTcpSocket* socket) {
@@ -158,6 +157,10 @@ bool ReceiverServices::anySbsClient() const {
 }
 
 bool ReceiverServices::writeBounded(QTcpSocket* socket, const char* data, qint64 length) {
+  // Qt sends only when the event loop runs; a burst handled in one go (UDP
+  // relay) would pass the bound with a client that reads at full speed.
+  // Hand the kernel what it takes now before judging the client.
+  if (socket->bytesToWrite() + length > kMaxPendingBytes) socket->flush();
   if (socket->bytesToWrite() + length > kMaxPendingBytes) {
     // The client has stopped reading.
     dropClient(socket);

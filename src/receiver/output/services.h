@@ -1,7 +1,8 @@
 #pragma once
 // The receiver's TCP and UDP services on the GUI thread's event loop:
 // - raw TCP server: one client (the newest) receives the raw frames;
-// - SBS TCP server: five client slots receive the SBS lines;
+// - SBS TCP server: five client slots receive the SBS lines; further clients
+//   stay connected and get nothing;
 // - UDP target: raw frames as datagrams while "Send UDP" is down;
 // - UDP receiver: datagrams are relayed to the raw client while "Send UDP" is up.
 // Data sent by TCP clients is read and thrown away.
@@ -11,6 +12,8 @@
 // may have at most kMaxPendingBytes waiting to be sent: a client that stops
 // reading is disconnected when a write would pass that bound (dropping single
 // frames or lines instead would hand it a stream with holes it cannot see).
+// Each TCP port keeps at most kMaxClientsPerPort connections; clients beyond
+// that are closed as they come (tcp_listener.h).
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
@@ -20,11 +23,12 @@
 #include <string_view>
 #include <vector>
 
-class QTcpServer;
 class QTcpSocket;
 class QUdpSocket;
 
 namespace pellwin {
+
+class TcpListener;
 
 class ReceiverServices : public QObject {
   Q_OBJECT
@@ -32,6 +36,7 @@ class ReceiverServices : public QObject {
  public:
   static constexpr int kSbsSlots = 5;
   static constexpr qint64 kMaxPendingBytes = 1 << 20;
+  static constexpr int kMaxClientsPerPort = 64;
 
   // The servers listen on listenAddress (all interfaces in the program;
   // tests pass 127.0.0.1).
@@ -82,17 +87,17 @@ class ReceiverServices : public QObject {
   void logLine(const std::string& line);
 
  private:
-  void acceptRaw();
-  void acceptSbs();
+  void acceptRaw(QTcpSocket* socket);
+  void acceptSbs(QTcpSocket* socket);
   void adopt(QTcpSocket* socket);
   void dropClient(QTcpSocket* socket);
   bool writeBounded(QTcpSocket* socket, const char* data, qint64 length);
   void relayDatagrams();
-  void closeServer(QTcpServer*& server);
+  void closeServer(TcpListener*& server);
 
   QHostAddress listenAddress_;
-  QTcpServer* rawServer_ = nullptr;
-  QTcpServer* sbsServer_ = nullptr;
+  TcpListener* rawServer_ = nullptr;
+  TcpListener* sbsServer_ = nullptr;
   QUdpSocket* udpReceiver_ = nullptr;
   QUdpSocket* udpSender_ = nullptr;
   QTcpSocket* rawClient_ = nullptr;

@@ -10,12 +10,18 @@
 #include <QThread>
 #include <QUdpSocket>
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "receiver/output/port_plan.h"
 
@@ -242,6 +248,126 @@ TEST_F(Services, ClientDataIsIgnored) {
   Settle();
   sendRaw("frame");
   ASSERT_TRUE(WaitUntil([&] { return raw.received == "frame"; }));
+}
+
+// A plain client of a port; -1 when it cannot connect.
+int PlainClient(std::uint16_t port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// True once the server has closed the connection (end of stream).
+bool ClosedByServer(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, 0) <= 0) return false;
+  char c;
+  return ::recv(fd, &c, 1, MSG_DONTWAIT) == 0;
+}
+
+TEST_F(Services, ClientsBeyondTheBoundOfAPortAreClosed) {
+  std::vector<int> held;
+  for (int i = 0; i < ReceiverServices::kMaxClientsPerPort; ++i) {
+    held.push_back(PlainClient(services->sbsPort()));
+    ASSERT_GE(held.back(), 0);
+  }
+  ASSERT_TRUE(WaitUntil([&] { return sbsLed.size() == ReceiverServices::kSbsSlots; }));
+  Settle();
+  const int extra = PlainClient(services->sbsPort());
+  ASSERT_GE(extra, 0);
+  EXPECT_TRUE(WaitUntil([&] { return ClosedByServer(extra); }));
+  // Those held stay connected, and a freed place takes a new client.
+  for (int fd : held) EXPECT_FALSE(ClosedByServer(fd));
+  ::close(held.back());
+  held.pop_back();
+  Settle();
+  const int next = PlainClient(services->sbsPort());
+  Settle();
+  EXPECT_FALSE(ClosedByServer(next));
+  for (int fd : held) ::close(fd);
+  ::close(extra);
+  ::close(next);
+}
+
+// The relay of a burst of large datagrams is handed to the kernel as it
+// goes, so a client that reads at full speed is never taken for one that
+// has stopped reading. The burst waits in the receiver's socket (made large
+// enough to hold it) and is relayed in one go.
+TEST_F(Services, ABurstOfLargeDatagramsKeepsAClientThatReads) {
+  const int fd = PlainClient(services->rawPort());
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(WaitUntil([&] { return services->hasRawClient(); }));
+  std::atomic<bool> stop{false}, closed{false};
+  std::atomic<long> received{0};
+  std::thread reader([&] {
+    std::vector<char> buffer(1 << 16);
+    while (!stop) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 20) <= 0) continue;
+      const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
+      if (n <= 0) {
+        closed = true;
+        return;
+      }
+      received += n;
+    }
+  });
+  for (QUdpSocket* udp : services->findChildren<QUdpSocket*>())
+    udp->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 8 << 20);
+  QUdpSocket sender;
+  const QByteArray datagram(65000, 'x');
+  int sent = 0;
+  for (int i = 0; i < 40; ++i)
+    if (sender.writeDatagram(datagram, kLoopback, services->udpReceivePort()) == datagram.size()) ++sent;
+  ASSERT_GT(sent * datagram.size(), 2 * ReceiverServices::kMaxPendingBytes);
+  const bool relayed = WaitUntil([&] { return received.load() >= 20 * datagram.size() || closed.load(); });
+  Settle();
+  EXPECT_TRUE(relayed);
+  EXPECT_TRUE(services->hasRawClient());
+  EXPECT_EQ(rawLed, (std::vector<bool>{true}));
+  EXPECT_FALSE(closed.load());
+  stop = true;
+  reader.join();
+  ::close(fd);
+}
+
+// At the process's descriptor limit a new client cannot be taken in: it is
+// closed at once instead of waiting in the queue (where it would wake the
+// event loop again and again), and clients are taken again once descriptors
+// are free.
+TEST_F(Services, AtTheDescriptorLimitNewClientsAreClosed) {
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  const auto open = std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                  std::filesystem::directory_iterator());
+  rlimit low = saved;
+  low.rlim_cur = static_cast<rlim_t>(open + 64);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  std::vector<int> filler;
+  for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;) filler.push_back(fd);
+  ::close(filler.back());  // room for the client's own socket only
+  filler.pop_back();
+  const int client = PlainClient(services->rawPort());
+  const bool closed = client >= 0 && WaitUntil([&] { return ClosedByServer(client); });
+  const bool taken = services->hasRawClient();
+  for (int fd : filler) ::close(fd);
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+  ASSERT_GE(client, 0);
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(taken);
+  ::close(client);
+
+  const int later = PlainClient(services->rawPort());
+  ASSERT_GE(later, 0);
+  EXPECT_TRUE(WaitUntil([&] { return services->hasRawClient(); }));
+  ::close(later);
 }
 
 // A port in use fails the open, leaves nothing open, and a second try works
