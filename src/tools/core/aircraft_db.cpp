@@ -1,0 +1,276 @@
+#include "tools/core/aircraft_db.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "platform/cp1252.h"
+
+namespace torvask {
+
+namespace {
+
+constexpr const char* kSelectSql = "SELECT * FROM aircraft WHERE modes = ?1";
+constexpr const char* kInsertSql =
+    "INSERT INTO aircraft (aircraftid, firstcreated, lastmodified, modes, modescountry) "
+    "VALUES (NULL, ?1, ?1, ?2, ?3)";
+constexpr const char* kSchemaSql = "SELECT count(*) FROM sqlite_master";
+constexpr int kInsertAttempts = 10;
+constexpr std::size_t kRegistrationCapacity = 20, kTypeCapacity = 10;
+constexpr std::size_t kTypeSearchSpan = 32;  // characters after "(" searched for ")"
+constexpr int kIdColumn = 0, kRegistrationColumn = 6, kTypeColumn = 13;
+
+std::string Trim(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+std::string WithoutHyphens(std::string_view s) {
+  std::string out;
+  for (char c : s)
+    if (c != '-') out += c;
+  return Trim(out);
+}
+
+std::string AsciiUpper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+std::string Head(std::string s, std::size_t n) {
+  if (s.size() > n) s.resize(n);
+  return s;
+}
+
+// A row id as a 64-bit number; text that is no whole number reads as 1.
+std::int64_t RowIdOf(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  std::int64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return 1;
+  return value;
+}
+
+// Column `i` of the current row as program text; NULL is empty.
+std::string ColumnText(sqlite3_stmt* statement, int i) {
+  const auto* text = sqlite3_column_text(statement, i);
+  if (text == nullptr) return {};
+  const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, i));
+  return Utf8ToCp1252(std::string_view(reinterpret_cast<const char*>(text), size));
+}
+
+bool BindText(sqlite3_stmt* statement, int index, const std::string& cp1252) {
+  const std::string utf8 = Cp1252ToUtf8(cp1252);
+  return sqlite3_bind_text(statement, index, utf8.data(), static_cast<int>(utf8.size()),
+                           SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+void ClearRow(TSQLAircraft& row) {
+  row.found = false;
+  row.columns.assign(TSQLAircraft::kColumns, std::string());
+}
+
+// The registration and ICAO type that a row gives the merge: column 6 may
+// hold the registration followed by the type in parentheses, which is used
+// when column 13 is empty. With `noHyphen` every "-" is removed and the
+// registration trimmed.
+void IdentFromColumns(const std::string& registrationColumn, const std::string& typeColumn,
+                      bool noHyphen, std::string& registration, std::string& actype) {
+  actype = Head(typeColumn, kTypeCapacity);
+  const std::size_t open = registrationColumn.find('(');
+  registration = registrationColumn.substr(0, open);
+  if (noHyphen) registration = WithoutHyphens(registration);
+  if (open != std::string::npos && actype.empty()) {
+    const std::string span = registrationColumn.substr(open + 1, kTypeSearchSpan);
+    const std::size_t close = span.find(')');
+    if (close != std::string::npos) actype = Head(AsciiUpper(Trim(span.substr(0, close))), kTypeCapacity);
+  }
+  registration = Head(registration, kRegistrationCapacity);
+}
+
+}  // namespace
+
+AircraftDb::AircraftDb(const bool& sqlactive, const Clock& clock, AircraftDbOptions options)
+    : sqlactive_(sqlactive), clock_(clock), options_(std::move(options)) {
+  ClearRow(rowBuffer_);
+}
+
+AircraftDb::~AircraftDb() {
+  finalizeStatements();
+  if (db_) sqlite3_close_v2(db_);
+}
+
+bool AircraftDb::OpenAircraftDatabase(const std::filesystem::path& path) {
+  if (db_) CloseAircraftDatabase();
+  sqlite3* db = nullptr;
+  int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  if (code == SQLITE_OK) {
+    // The file comes from outside: its schema may not run functions with
+    // side effects, nor may anything write to it but our statements.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // The open itself reads nothing; a file that is no database shows here.
+    sqlite3_stmt* schema = nullptr;
+    code = sqlite3_prepare_v2(db, kSchemaSql, -1, &schema, nullptr);
+    if (code == SQLITE_OK) {
+      code = sqlite3_step(schema);
+      if (code == SQLITE_ROW || code == SQLITE_DONE) code = SQLITE_OK;
+    }
+    sqlite3_finalize(schema);
+  }
+  if (code != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    DatabaseLog("001 Error on database open", path.string());
+    return false;
+  }
+  db_ = db;
+  DatabaseLog("Database opened", path.string());
+  return true;
+}
+
+bool AircraftDb::CloseAircraftDatabase() {
+  if (!db_) return false;
+  finalizeStatements();
+  if (sqlite3_close(db_) != SQLITE_OK) {
+    DatabaseLog("002 Error on database close", "");
+    return false;
+  }
+  db_ = nullptr;
+  DatabaseLog("Database closed", "");
+  return true;
+}
+
+void AircraftDb::finalizeStatements() {
+  sqlite3_finalize(select_);
+  sqlite3_finalize(insert_);
+  select_ = insert_ = nullptr;
+}
+
+sqlite3_stmt* AircraftDb::selectStatement(int& code) {
+  code = SQLITE_OK;
+  if (!select_ && db_) code = sqlite3_prepare_v2(db_, kSelectSql, -1, &select_, nullptr);
+  if (!db_) code = SQLITE_MISUSE;
+  return select_;
+}
+
+sqlite3_stmt* AircraftDb::insertStatement(int& code) {
+  code = SQLITE_OK;
+  if (!insert_ && db_) code = sqlite3_prepare_v2(db_, kInsertSql, -1, &insert_, nullptr);
+  if (!db_) code = SQLITE_MISUSE;
+  return insert_;
+}
+
+int AircraftDb::runSelect(const std::string& address, bool& prepared,
+                          const std::function<void(sqlite3_stmt*)>& onRow) {
+  int code = SQLITE_OK;
+  sqlite3_stmt* select = selectStatement(code);
+  prepared = select != nullptr;
+  if (!select) return code;
+  if (!BindText(select, 1, address)) return SQLITE_NOMEM;
+  while ((code = sqlite3_step(select)) == SQLITE_ROW) onRow(select);
+  sqlite3_reset(select);
+  sqlite3_clear_bindings(select);
+  return code;
+}
+
+bool AircraftDb::LookupAircraft(const std::string& address, TSQLAircraft& row) {
+  ClearRow(rowBuffer_);
+  bool prepared = false;
+  const int code = runSelect(address, prepared, [this](sqlite3_stmt* select) {
+    ClearRow(rowBuffer_);
+    rowBuffer_.found = true;
+    const int columns = std::min(sqlite3_column_count(select), TSQLAircraft::kColumns);
+    for (int i = 0; i < columns; ++i) rowBuffer_.setColumn(i) = ColumnText(select, i);
+  });
+  if (prepared && code != SQLITE_DONE) {
+    DatabaseLog("003 Error on SELECT: " + std::to_string(code), kSelectSql);
+    return false;
+  }
+  row = rowBuffer_;
+  return row.found;
+}
+
+std::string AircraftDb::SqlTimestamp() {
+  const DateTimeParts p = DecodeDateTime(UtcDateTime(clock_));
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", p.year, p.month, p.day,
+                p.hour, p.minute, p.second, p.millisecond);
+  return text;
+}
+
+bool AircraftDb::LookupOrCreateAircraft(const std::string& address, const std::string& timestamp,
+                                        const std::string& country, TAircraftIdent& ident,
+                                        bool& newRow) {
+  identBuffer_ = TAircraftIdent{};
+  newRow = false;
+  lastInsertAttempts_ = 0;
+  const bool noHyphen = On(options_.regNoHyphen);
+  bool prepared = false;
+  const int code = runSelect(address, prepared, [&](sqlite3_stmt* select) {
+    identBuffer_.found = true;
+    identBuffer_.id = RowIdOf(ColumnText(select, kIdColumn));
+    IdentFromColumns(ColumnText(select, kRegistrationColumn), ColumnText(select, kTypeColumn),
+                     noHyphen, identBuffer_.registration, identBuffer_.actype);
+  });
+  if (prepared && code != SQLITE_DONE)
+    DatabaseLog("004 Error on SELECT: " + std::to_string(code), kSelectSql);
+  if (code != SQLITE_DONE || identBuffer_.found || !On(options_.saveSql)) {
+    ident = identBuffer_;
+    return code == SQLITE_DONE && identBuffer_.found;
+  }
+  return appendRow(address, timestamp, country, ident, newRow);
+}
+
+bool AircraftDb::appendRow(const std::string& address, const std::string& timestamp,
+                           const std::string& country, TAircraftIdent& ident, bool& newRow) {
+  int code = SQLITE_OK;
+  sqlite3_stmt* insert = insertStatement(code);
+  if (!insert || !BindText(insert, 1, timestamp) || !BindText(insert, 2, address) ||
+      !BindText(insert, 3, country)) {
+    if (insert) sqlite3_clear_bindings(insert);
+    DatabaseLog("006 Error on INSERT: " + std::to_string(code == SQLITE_OK ? SQLITE_NOMEM : code),
+                kInsertSql);
+    ident = identBuffer_;
+    return false;
+  }
+  do {
+    code = sqlite3_step(insert);
+    sqlite3_reset(insert);
+    ++lastInsertAttempts_;
+  } while (code == SQLITE_BUSY && lastInsertAttempts_ < kInsertAttempts);
+  sqlite3_clear_bindings(insert);
+  if (lastInsertAttempts_ > 1)
+    DatabaseLog("W05 Lock on INSERT: " + std::to_string(code), kInsertSql);
+  if (On(options_.saveTextLog)) newRow = true;
+  if (code != SQLITE_DONE) {
+    DatabaseLog("005 Error on INSERT: " + std::to_string(code), kInsertSql);
+    return false;
+  }
+  identBuffer_.id = sqlite3_last_insert_rowid(db_);
+  identBuffer_.found = true;
+  ident = identBuffer_;
+  return true;
+}
+
+void AircraftDb::DatabaseLog(const std::string& message, const std::string& statement) {
+  if (options_.logSink) options_.logSink(message, statement);
+}
+
+std::int64_t AircraftDb::LogSessionEvent(const std::string&, const std::string&,
+                                         const std::string&) {
+  return -1;
+}
+
+int AircraftDb::StoreLocationRecord(const std::string&, const std::string&, const std::string&) {
+  locationRecordId_ = -1;
+  return -1;
+}
+
+void AircraftDb::CloseSessionRecord(const std::string&, std::int64_t) {}
+
+}  // namespace torvask

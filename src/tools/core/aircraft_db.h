@@ -1,0 +1,109 @@
+#pragma once
+// The aircraft database: the only code that talks to the SQLite file of
+// airframes (table `aircraft`, one row per airframe, keyed by the Mode-S
+// address in `modes`). The program never creates the file or the table.
+//
+// One connection; the SELECT by address and the INSERT of a new airframe
+// are prepared once, with every value bound, and finalized before the
+// connection closes. No busy time-out is set: a locked database answers at
+// once, so a busy INSERT costs at most ten immediate attempts.
+//
+// The database holds UTF-8, the program Windows-1252: texts are converted
+// both ways here. GUI thread only; every call returns at once or after the
+// statement ran. Nothing is thrown; failures come back as false.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/clock.h"
+#include "traffic/core/traffic_hooks.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace torvask {
+
+// The switches the database reads at each call; an unset one reads false.
+struct AircraftDbOptions {
+  std::function<bool()> regNoHyphen;  // [sql] regnohyphen: "-" removed from registrations
+  std::function<bool()> saveSql;      // append a row for an unknown aircraft
+  std::function<bool()> saveTextLog;  // mark such an aircraft's `dbnewrow`
+  // Receives each database log message with its statement; unset (the
+  // program's choice) discards them.
+  std::function<void(const std::string& message, const std::string& statement)> logSink;
+};
+
+class AircraftDb : public AircraftDatabase {
+ public:
+  // `sqlactive` is the program's flag that the session is open, which the
+  // start-up sets after a successful open and the shut-down clears before
+  // the close; sqlActive() reads it.
+  AircraftDb(const bool& sqlactive, const Clock& clock, AircraftDbOptions options);
+  ~AircraftDb() override;
+  AircraftDb(const AircraftDb&) = delete;
+  AircraftDb& operator=(const AircraftDb&) = delete;
+
+  // Opens an existing database file for reading and writing (a missing file
+  // is not created) and reads its schema once, so a file that is no
+  // database gives false. An open connection is closed first.
+  bool OpenAircraftDatabase(const std::filesystem::path& path);
+  // False when the engine refuses to close.
+  bool CloseAircraftDatabase();
+  bool isOpen() const { return db_ != nullptr; }
+
+  // Every column of the last row whose `modes` equals `address`. The row
+  // is cleared before each look-up, so a row found comes back alone and a
+  // miss comes back empty (found false). A statement that failed while
+  // running leaves `row` untouched.
+  bool LookupAircraft(const std::string& address, TSQLAircraft& row);
+
+  bool sqlActive() const override { return sqlactive_; }
+  // "yyyy-mm-dd hh:nn:ss.zzz" of now, UTC.
+  std::string SqlTimestamp() override;
+  // The merge's look-up of a new aircraft: id, registration and type of its
+  // row; without a row and with saveSql on, a new row is appended.
+  bool LookupOrCreateAircraft(const std::string& address, const std::string& timestamp,
+                              const std::string& country, TAircraftIdent& ident,
+                              bool& newRow) override;
+
+  void DatabaseLog(const std::string& message, const std::string& statement);
+  // Session records: the program keeps none.
+  std::int64_t LogSessionEvent(const std::string& timestamp, const std::string& title,
+                               const std::string& message);
+  int StoreLocationRecord(const std::string& configuration, const std::string& latitude,
+                          const std::string& longitude);
+  void CloseSessionRecord(const std::string& timestamp, std::int64_t sessionId);
+  int locationRecordId() const { return locationRecordId_; }
+
+  // INSERT attempts of the last LookupOrCreateAircraft (0 when none ran).
+  int lastInsertAttempts() const { return lastInsertAttempts_; }
+
+ private:
+  // The SELECT prepared on first use; nullptr (with the engine's code in
+  // `code`) when it cannot be, as for a missing table.
+  sqlite3_stmt* selectStatement(int& code);
+  sqlite3_stmt* insertStatement(int& code);
+  // Runs the SELECT for `address`, handing each row to `onRow`. The
+  // engine's result: SQLITE_DONE after the last row, else its error code;
+  // `prepared` tells a statement that could not be made from one that failed.
+  int runSelect(const std::string& address, bool& prepared,
+                const std::function<void(sqlite3_stmt*)>& onRow);
+  bool appendRow(const std::string& address, const std::string& timestamp,
+                 const std::string& country, TAircraftIdent& ident, bool& newRow);
+  void finalizeStatements();
+  static bool On(const std::function<bool()>& option) { return option && option(); }
+
+  const bool& sqlactive_;
+  const Clock& clock_;
+  AircraftDbOptions options_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* select_ = nullptr;
+  sqlite3_stmt* insert_ = nullptr;
+  TSQLAircraft rowBuffer_;
+  TAircraftIdent identBuffer_;
+  int locationRecordId_ = -1;
+  int lastInsertAttempts_ = 0;
+};
+
+}  // namespace torvask
