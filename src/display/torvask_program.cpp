@@ -75,6 +75,7 @@ TorvaskProgram::TorvaskProgram(TorvaskProgramDeps deps)
   tools.traffic = &traffic_;
   tools.shellCalls = &toolHooks_;
   tools.colours = &colourTables_;
+  tools.globals = &settings_->globals();
   tools.mainWindow = [this] { return app_ ? app_->form1() : nullptr; };
   RegisterToolWindows(env_.toolWindows, tools);
   weather_->wire(toolHooks_);

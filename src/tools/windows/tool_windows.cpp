@@ -1,5 +1,9 @@
 #include "tools/windows/tool_windows.h"
 
+#include <memory>
+
+#include "tools/core/flight_info_actions.h"
+#include "tools/windows/details_wiring.h"
 #include "tools/windows/weather_display_manager.h"
 #include "traffic/shell/tool_window_factory.h"
 
@@ -7,8 +11,11 @@ namespace torvask {
 
 void RegisterToolWindows(ToolWindowFactory& factory, const ToolWindowDeps& deps) {
   // Each tool window adds its maker here as it is built; the rest stay
-  // placeholders.
+  // placeholders. The lists reach the Aircraft Details window's actions
+  // through this relay, which its maker points at the window.
   RegisterWeatherDisplayManager(factory, deps);
+  auto flightInfo = std::make_shared<FlightInfoRelay>();
+  RegisterAircraftDetails(factory, deps, flightInfo);
 }
 
 }  // namespace torvask

@@ -10,6 +10,7 @@ namespace torvask {
 
 struct AppContext;
 struct ColourTables;
+struct SettingsGlobals;
 class ShellToolHooks;
 class TForm1;
 class ToolWindowFactory;
@@ -26,6 +27,8 @@ struct ToolWindowDeps {
   ColourTables* colours = nullptr;
   // The main window, once it exists (its radar key routing, its buttons).
   std::function<TForm1*()> mainWindow;
+  // The settings file's values that no control holds, as the last load left them.
+  const SettingsGlobals* globals = nullptr;
 };
 
 // Registers each built tool window with the factory and wires the shell

@@ -84,6 +84,12 @@ inline constexpr const char* cbsrv2 = "cbsrv2";
 inline constexpr const char* cbplaneplotter = "cbplaneplotter";
 }  // namespace config_control
 
+// Control window switches that the aircraft database reads.
+namespace control_window_control {
+inline constexpr const char* cbsavesql = "cbsavesql";
+inline constexpr const char* cbsavetextlog = "cbsavetextlog";
+}  // namespace control_window_control
+
 // Label editor switches that the radar frame reads.
 namespace label_editor_control {
 inline constexpr const char* cbshowwinds = "cbshowwinds";

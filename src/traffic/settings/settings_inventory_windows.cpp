@@ -259,8 +259,8 @@ void TimesAndDatabase(Rows& r) {
   r.i("times", "peerinactive", 5, Index(kRadar1, "cbpeerinactive", &inactive));
   Then(r.i("times", "peerdeleted", 0, Index(kRadar1, "cbpeerdelete", &deleted)), kRadar1, "cbflightinactiveChange");
   r.b("database", "createxml", false, Check(kControl, "cbsavexml"));
-  r.b("database", "createsql", true, Check(kControl, "cbsavesql"));
-  r.b("database", "createtextlog", true, Check(kControl, "cbsavetextlog"));
+  r.b("database", "createsql", true, Check(kControl, control_window_control::cbsavesql));
+  r.b("database", "createtextlog", true, Check(kControl, control_window_control::cbsavetextlog));
   r.b("database", "restartbst", false, Check(kControl, "cbrestartBST1"));
   r.b("database", "savepeer", false, Check(kControl, "cbsavepeer"));
   r.s("database", "peer", "0000", Edit(kControl, "edpeer"));

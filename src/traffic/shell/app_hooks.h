@@ -59,6 +59,11 @@ class ShellTools {
   virtual bool openAircraftDatabase(const std::filesystem::path& /*file*/) { return false; }
   virtual void logSessionEvent(const std::string& /*title*/, const std::string& /*message*/) {}
   virtual void storeLocationRecord() {}
+  // The location record of a saved data-interface file; its number or -1.
+  virtual int storeLocationRecordOf(const std::string& /*config*/, const std::string& /*lat*/,
+                                    const std::string& /*lon*/) {
+    return -1;
+  }
   virtual void closeSessionRecord() {}
   virtual void closeAircraftDatabase() {}
   // The database window's route auto-fetch timer.

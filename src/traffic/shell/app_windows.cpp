@@ -60,6 +60,12 @@ TForm11* TorvaskApp::createConfigWindow() {
   config.hooks.getWeatherText = [hooks](const std::string& kind, const std::string& station) {
     return hooks->Tools().weatherText(kind, station);
   };
+  const AppFlags& flags = env_.ctx->flags;
+  config.hooks.sqlActive = [&flags] { return flags.sqlactive; };
+  config.hooks.storeLocationRecord = [hooks](const std::string& name, const std::string& lat,
+                                             const std::string& lon) {
+    return hooks->Tools().storeLocationRecordOf(name, lat, lon);
+  };
   configWindow_ = add(std::make_unique<TForm11>(std::move(config)), "TForm11");
   configWindow_->FormCreate();
   return configWindow_;

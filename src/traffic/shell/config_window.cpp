@@ -279,11 +279,11 @@ bool TForm11::SaveSbsConfig(const std::filesystem::path& path) {
   IniFile file(path);
   WriteSbsConfig(file, configFromControls());
   const bool saved = file.save();
-  storeLocation();
+  StoreLocationRecord();
   return saved;
 }
 
-void TForm11::storeLocation() {
+void TForm11::StoreLocationRecord() {
   const ConfigWindowHooks& h = env_.hooks;
   if (!h.sqlActive || !h.sqlActive() || !h.storeLocationRecord) return;
   const std::string lat = PositionText(cblat0->itemIndex(), cblat1->text(), cblat2->text());

@@ -86,6 +86,9 @@ class TForm11 : public QWidget {
   void cbqnhClick();
   void Button1Click();
   void cbrawlogClick();
+  // Hands the receiver position of the data-interface settings to the
+  // aircraft database's location record while its session is open.
+  void StoreLocationRecord();
   AutoQnhState autoQnhState() const { return autoQnhState_; }
   // The [init] sbs flag.
   bool sbsSaved() const { return sbsFlag_; }
@@ -129,7 +132,6 @@ class TForm11 : public QWidget {
   void chooseSbsFile();
   SbsConfig configFromControls() const;
   void setAutoQnhState(AutoQnhState state);
-  void storeLocation();
   void reportSaveFailure(const std::filesystem::path& path);
   std::filesystem::path mainSbsFile() const;
 

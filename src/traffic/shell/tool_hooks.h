@@ -21,6 +21,8 @@ class ShellToolHooks : public ShellTools {
   std::function<bool(const std::filesystem::path&)> openAircraftDatabaseCall;
   std::function<void(const std::string&, const std::string&)> logSessionEventCall;
   std::function<void()> storeLocationRecordCall;
+  std::function<int(const std::string&, const std::string&, const std::string&)>
+      storeLocationRecordOfCall;
   std::function<void()> closeSessionRecordCall;
   std::function<void()> closeAircraftDatabaseCall;
   std::function<void()> startRouteFetchTimerCall;
@@ -43,6 +45,10 @@ class ShellToolHooks : public ShellTools {
     if (logSessionEventCall) logSessionEventCall(title, message);
   }
   void storeLocationRecord() override { Run(storeLocationRecordCall); }
+  int storeLocationRecordOf(const std::string& config, const std::string& lat,
+                            const std::string& lon) override {
+    return storeLocationRecordOfCall ? storeLocationRecordOfCall(config, lat, lon) : -1;
+  }
   void closeSessionRecord() override { Run(closeSessionRecordCall); }
   void closeAircraftDatabase() override { Run(closeAircraftDatabaseCall); }
   void startRouteFetchTimer() override { Run(startRouteFetchTimerCall); }

@@ -1,0 +1,95 @@
+#include "tools/windows/details_wiring.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPointer>
+
+#include "tools/core/aircraft_db.h"
+#include "tools/windows/details_window.h"
+#include "traffic/settings/control_names.h"
+#include "traffic/settings/settings_globals.h"
+#include "traffic/shell/app_context.h"
+#include "traffic/shell/config_window.h"
+#include "traffic/shell/tool_hooks.h"
+#include "traffic/shell/tool_window_factory.h"
+#include "traffic/shell/traffic_shell.h"
+
+namespace torvask {
+
+namespace {
+
+QWidget* TopLevelWindow(const char* objectName) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String(objectName)) return w;
+  return nullptr;
+}
+
+// A switch of the control window, read when the database needs it; its
+// settings default while the window has no such box.
+bool ControlWindowSwitch(const char* box, bool fallback) {
+  if (QWidget* control = TopLevelWindow(window_names::kControl))
+    if (auto* check = control->findChild<QCheckBox*>(QLatin1String(box))) return check->isChecked();
+  return fallback;
+}
+
+std::shared_ptr<AircraftDb> MakeDatabase(const ToolWindowDeps& deps) {
+  AircraftDbOptions options;
+  const SettingsGlobals* globals = deps.globals;
+  options.regNoHyphen = [globals] { return !globals || globals->regnohyphen; };
+  options.saveSql = [] { return ControlWindowSwitch(control_window_control::cbsavesql, true); };
+  options.saveTextLog = [] {
+    return ControlWindowSwitch(control_window_control::cbsavetextlog, true);
+  };
+  return std::make_shared<AircraftDb>(deps.ctx->flags.sqlactive, *deps.clock, std::move(options));
+}
+
+void AnswerShellCalls(ShellToolHooks& calls, const std::shared_ptr<AircraftDb>& db) {
+  calls.openAircraftDatabaseCall = [db](const std::filesystem::path& file) {
+    return db->OpenAircraftDatabase(file);
+  };
+  calls.closeAircraftDatabaseCall = [db] { db->CloseAircraftDatabase(); };
+  calls.logSessionEventCall = [db](const std::string& title, const std::string& message) {
+    db->LogSessionEvent(db->SqlTimestamp(), title, message);
+  };
+  calls.closeSessionRecordCall = [db] { db->CloseSessionRecord(db->SqlTimestamp(), 0); };
+  calls.storeLocationRecordOfCall = [db](const std::string& config, const std::string& lat,
+                                         const std::string& lon) {
+    return db->StoreLocationRecord(config, lat, lon);
+  };
+  // The start-up's record takes the Configuration window's position.
+  calls.storeLocationRecordCall = [] {
+    if (auto* config = qobject_cast<TForm11*>(TopLevelWindow(window_names::kConfig)))
+      config->StoreLocationRecord();
+  };
+}
+
+}  // namespace
+
+void RegisterAircraftDetails(ToolWindowFactory& factory, const ToolWindowDeps& deps,
+                             std::shared_ptr<FlightInfoRelay> flightInfo) {
+  std::shared_ptr<AircraftDb> db = MakeDatabase(deps);
+  TrafficHooks hooks = deps.traffic->core().hooks();
+  hooks.database = db.get();
+  deps.traffic->core().SetHooks(hooks);
+  AnswerShellCalls(*deps.shellCalls, db);
+
+  factory.add("TForm4", [deps, db, flightInfo](const QString&, const QString&) {
+    DetailsWindowEnv env;
+    env.ctx = deps.ctx;
+    env.table = &deps.traffic->core().table;
+    env.database = db.get();
+    const SettingsGlobals* globals = deps.globals;
+    if (globals) env.imageSearchTemplate = [globals] { return globals->imagesearch; };
+    env.http = std::make_shared<CurlHttpClient>();
+    env.endpoints = ConfiguredDetailsEndpoints();
+    auto window = std::make_unique<TForm4>(std::move(env));
+    flightInfo->setTarget(window.get());
+    QObject::connect(window.get(), &QObject::destroyed, [flightInfo] { flightInfo->setTarget(nullptr); });
+    deps.shellCalls->hideDetailsPicturePanelCall = [w = QPointer<TForm4>(window.get())] {
+      if (w) w->HidePicturePanel();
+    };
+    return std::unique_ptr<QWidget>(std::move(window));
+  });
+}
+
+}  // namespace torvask

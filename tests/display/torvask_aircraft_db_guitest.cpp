@@ -1,0 +1,180 @@
+// The aircraft database and the Aircraft Details window in the whole
+// program: a database file in the program folder, the fake decoder server
+// as the feed, web pages caught by URL handlers and the flight tracking
+// page served on 127.0.0.1.
+#include <QApplication>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "display/torvask_program.h"
+#include "fixtures/aircraft_db.h"
+#include "fixtures/fake_decoder_server.h"
+#include "fixtures/http_test_server.h"
+#include "fixtures/temp_folder.h"
+#include "gl/shared_context.h"
+#include "platform/dialogs.h"
+#include "platform/registry_store.h"
+#include "test_program.h"
+#include "tools/windows/details_window.h"
+#include "traffic/settings/control_names.h"
+
+using namespace torvask;
+
+namespace fs = std::filesystem;
+
+class BrowserCatcher : public QObject {
+  Q_OBJECT
+ public:
+  BrowserCatcher() { QDesktopServices::setUrlHandler("https", this, "open"); }
+  ~BrowserCatcher() override { QDesktopServices::unsetUrlHandler("https"); }
+  std::vector<std::string> opened;
+
+ public slots:
+  void open(const QUrl& url) { opened.push_back(url.toString(QUrl::FullyEncoded).toStdString()); }
+};
+
+namespace {
+
+const bool kPrepared = (PrepareSharedOpenGL(), true);
+
+std::vector<std::string> ServedAddresses(const std::string& body) {
+  std::vector<std::string> hexes;
+  std::istringstream lines(body);
+  std::string line;
+  while (std::getline(lines, line))
+    if (!line.empty()) hexes.push_back(line.substr(0, line.find(':')));
+  return hexes;
+}
+
+class TorvaskAircraftDbTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = MakeTempFolder("torvask-aircraft-db");
+    setenv("TORVASK_HOME", dir.c_str(), 1);
+    setenv("TORVASK_FLIGHT_TRACKING_URL", tracking.url("").c_str(), 1);
+    setenv("TORVASK_IMAGE_SEARCH_URL", "https://images.test", 1);
+    registry = std::make_unique<RegistryStore>(dir / "registry");
+    served = ServedAddresses(feed.body());
+    ASSERT_GE(served.size(), 3u);
+  }
+  void TearDown() override {
+    unsetenv("TORVASK_HOME");
+    unsetenv("TORVASK_FLIGHT_TRACKING_URL");
+    unsetenv("TORVASK_IMAGE_SEARCH_URL");
+    fs::remove_all(dir);
+  }
+
+  std::unique_ptr<TorvaskProgram> StartPolling() {
+    auto program = std::make_unique<TorvaskProgram>(TestProgramDeps(dir, dialogs, *registry));
+    if (!program->Create()) return nullptr;
+    PointServerOneAt(*program->app().configWindow(), feed);
+    return program;
+  }
+
+  // Waits for the first poll that brings every served aircraft.
+  static bool AllLive(TorvaskProgram& program, const std::vector<std::string>& hexes) {
+    const FlightTable& table = program.traffic().core().table;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+      bool all = true;
+      for (const std::string& hex : hexes) all = all && table.FindFlight(hex) >= 0;
+      if (all) return true;
+      if (waited.elapsed() > 15000) return false;
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+  }
+
+  void Quit(TorvaskProgram& program) {
+    dialogs.answerMessage(DialogButton::Yes);
+    program.app().form1()->spbquitClick();
+  }
+
+  fs::path dir;
+  FakeDecoderServer feed;
+  HttpTestServer tracking;
+  std::vector<std::string> served;
+  ScriptedDialogs dialogs;
+  std::unique_ptr<RegistryStore> registry;
+};
+
+TEST_F(TorvaskAircraftDbTest, NewAircraftTakeTheirRowsOrGetNewOnes) {
+  TempAircraftDb store(dir / "basestation.sqb");
+  store.addRow({{"modes", served[0]}, {"registration", "D-ABCD"}, {"ICAOTypeCode", "B738"}});
+  store.addRow({{"modes", served[1]}, {"registration", "D-EFGH (A320)"}});
+  auto program = StartPolling();
+  ASSERT_TRUE(program);
+  EXPECT_TRUE(program->context().flags.sqlactive);
+  ASSERT_TRUE(AllLive(*program, served));
+
+  const FlightTable& table = program->traffic().core().table;
+  const Tflight& first = table.flights[static_cast<std::size_t>(table.FindFlight(served[0]))];
+  const Tflight& second = table.flights[static_cast<std::size_t>(table.FindFlight(served[1]))];
+  EXPECT_EQ(first.registration, "DABCD");
+  EXPECT_EQ(first.actype, "B738");
+  EXPECT_EQ(second.registration, "DEFGH");
+  EXPECT_EQ(second.actype, "A320");
+  for (std::size_t k = 2; k < served.size(); ++k) {
+    SCOPED_TRACE(served[k]);
+    const auto rows = store.rowsWhere("modes", served[k]);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("firstcreated"), rows[0].at("lastmodified"));
+    EXPECT_FALSE(rows[0].at("firstcreated").empty());
+  }
+
+  // The details of the first: header, record page, image search, route.
+  auto* details = dynamic_cast<TForm4*>(program->app().find(window_names::kDetails));
+  ASSERT_NE(details, nullptr);
+  const int index = table.FindFlight(served[0]);
+  details->ShowFlightInfo(index);
+  EXPECT_TRUE(details->isVisible());
+  EXPECT_EQ(details->lbcs->text().toStdString(), first.label);
+  std::ifstream page(dir / "userdata" / "temp1.xml", std::ios::binary);
+  std::string line;
+  int lines = 0;
+  while (std::getline(page, line)) ++lines;
+  EXPECT_EQ(lines, 59);
+  EXPECT_TRUE(details->WebBrowser1->toPlainText().contains("D-ABCD"));
+
+  BrowserCatcher browser;
+  details->tn1->setCurrentIndex(TForm4::kImageTab);
+  EXPECT_EQ(browser.opened, std::vector<std::string>{"https://images.test/images?q=D-ABCD+registration"});
+
+  tracking.handleOthers([](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<tr><th>Route</th><td width=\"50\">HAM DCT&nbsp;LUB</td></tr>", "text/html");
+  });
+  details->tn1->setCurrentIndex(TForm4::kPlanTab);
+  details->Edit2->setText("dlh4ab");
+  details->Button5Click();
+  EXPECT_EQ(details->Memo2->toPlainText().toStdString(), "HAM DCT LUB");
+  ASSERT_EQ(tracking.requestCount(), 1u);
+  EXPECT_EQ(tracking.requests()[0].target, "/live/flight/DLH4AB");
+
+  Quit(*program);
+  EXPECT_FALSE(program->context().flags.sqlactive);
+}
+
+TEST_F(TorvaskAircraftDbTest, WithoutTheFileNothingIsCreated) {
+  auto program = StartPolling();
+  ASSERT_TRUE(program);
+  EXPECT_FALSE(program->context().flags.sqlactive);
+  ASSERT_TRUE(AllLive(*program, served));
+  const FlightTable& table = program->traffic().core().table;
+  EXPECT_EQ(table.flights[static_cast<std::size_t>(table.FindFlight(served[0]))].dbid, 0);
+  Quit(*program);
+  EXPECT_FALSE(fs::exists(dir / "basestation.sqb"));
+}
+
+}  // namespace
+
+#include "torvask_aircraft_db_guitest.moc"
