@@ -39,8 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view input(reinterpret_cast<const char*>(data), size);
   TrafficSettings settings;
   settings.parse = OptionsFrom(input);
-  // No files: the route and country look-ups find nothing.
-  TrafficCore core(clock, "/nonexistent/feed-fuzz");
+  // No files: the route and country look-ups find nothing. One table for
+  // all inputs, emptied before each, as the start-up empties it.
+  static TrafficCore core(clock, "/nonexistent/feed-fuzz");
+  core.table.ClearAllFlights();
   core.ApplySettings(settings);
   const TDateTime now = core.Now();
   AircraftListReader reader;
