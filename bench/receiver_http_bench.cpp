@@ -3,10 +3,10 @@
 // second, median and 99th percentile of the answer time, errors), for
 // /table1, /qbhoj0 and both deflated; then the answer time of a normal
 // request while 64 clients send their requests byte by byte and 64 sit idle.
-// The table holds 300 aircraft.
+// The table holds 300 aircraft unless AIRCRAFT says otherwise.
 //
-//   receiver_http_bench [seconds per page, default 5]
-//   receiver_http_bench --serve SECONDS   (serves on a printed port, for wrk)
+//   receiver_http_bench [seconds per page, default 5] [AIRCRAFT]
+//   receiver_http_bench --serve SECONDS [AIRCRAFT]   (serves on a printed port, for wrk)
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -32,9 +32,9 @@ using Clock_ = std::chrono::steady_clock;
 
 namespace {
 
-void FillTable(FlightTable& table) {
+void FillTable(FlightTable& table, int aircraft) {
   std::lock_guard lock(table.mutex());
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < aircraft; ++i) {
     TFlight& f = table[i];
     f.valid = true;
     char icao[8];
@@ -184,14 +184,16 @@ int main(int argc, char** argv) {
   NullSinks sinks;
   FakeClock clock{UtcTimePoint(2026, 12, 17, 12, 0, 0)};
   FlightTable table{sinks, clock};
-  FillTable(table);
+  const bool serve = argc >= 3 && std::strcmp(argv[1], "--serve") == 0;
+  const int aircraftArg = serve ? 3 : 2;
+  FillTable(table, argc > aircraftArg ? std::clamp(std::atoi(argv[aircraftArg]), 0, FlightTable::kSize) : 300);
   ReceiverHttpServer server(table, clock);
   std::string error;
   if (!server.open("127.0.0.1", 0, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  if (argc == 3 && std::strcmp(argv[1], "--serve") == 0) {
+  if (serve) {
     std::printf("serving on 127.0.0.1:%u for %s s\n", server.port(), argv[2]);
     std::fflush(stdout);
     std::this_thread::sleep_for(std::chrono::duration<double>(std::atof(argv[2])));
