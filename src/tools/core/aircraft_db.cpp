@@ -151,24 +151,16 @@ void AircraftDb::finalizeStatements() {
   select_ = insert_ = nullptr;
 }
 
-sqlite3_stmt* AircraftDb::selectStatement(int& code) {
-  code = SQLITE_OK;
-  if (!select_ && db_) code = sqlite3_prepare_v2(db_, kSelectSql, -1, &select_, nullptr);
-  if (!db_) code = SQLITE_MISUSE;
-  return select_;
-}
-
-sqlite3_stmt* AircraftDb::insertStatement(int& code) {
-  code = SQLITE_OK;
-  if (!insert_ && db_) code = sqlite3_prepare_v2(db_, kInsertSql, -1, &insert_, nullptr);
-  if (!db_) code = SQLITE_MISUSE;
-  return insert_;
+sqlite3_stmt* AircraftDb::statement(sqlite3_stmt*& slot, const char* sql, int& code) {
+  code = db_ ? SQLITE_OK : SQLITE_MISUSE;
+  if (!slot && db_) code = sqlite3_prepare_v2(db_, sql, -1, &slot, nullptr);
+  return slot;
 }
 
 int AircraftDb::runSelect(const std::string& address, bool& prepared,
                           const std::function<void(sqlite3_stmt*)>& onRow) {
   int code = SQLITE_OK;
-  sqlite3_stmt* select = selectStatement(code);
+  sqlite3_stmt* select = statement(select_, kSelectSql, code);
   prepared = select != nullptr;
   if (!select) return code;
   if (!BindText(select, 1, address)) return SQLITE_NOMEM;
@@ -229,7 +221,7 @@ bool AircraftDb::LookupOrCreateAircraft(const std::string& address, const std::s
 bool AircraftDb::appendRow(const std::string& address, const std::string& timestamp,
                            const std::string& country, TAircraftIdent& ident, bool& newRow) {
   int code = SQLITE_OK;
-  sqlite3_stmt* insert = insertStatement(code);
+  sqlite3_stmt* insert = statement(insert_, kInsertSql, code);
   if (!insert || !BindText(insert, 1, timestamp) || !BindText(insert, 2, address) ||
       !BindText(insert, 3, country)) {
     if (insert) sqlite3_clear_bindings(insert);

@@ -80,10 +80,9 @@ class AircraftDb : public AircraftDatabase {
   int lastInsertAttempts() const { return lastInsertAttempts_; }
 
  private:
-  // The SELECT prepared on first use; nullptr (with the engine's code in
-  // `code`) when it cannot be, as for a missing table.
-  sqlite3_stmt* selectStatement(int& code);
-  sqlite3_stmt* insertStatement(int& code);
+  // The statement of `slot`, prepared on first use; nullptr (with the
+  // engine's code in `code`) when it cannot be, as for a missing table.
+  sqlite3_stmt* statement(sqlite3_stmt*& slot, const char* sql, int& code);
   // Runs the SELECT for `address`, handing each row to `onRow`. The
   // engine's result: SQLITE_DONE after the last row, else its error code;
   // `prepared` tells a statement that could not be made from one that failed.

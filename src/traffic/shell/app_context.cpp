@@ -23,8 +23,8 @@ int TimeZoneBiasMinutes(const Clock& clock) {
 
 std::filesystem::path DatabasePath(const AppContext& ctx) {
   // The settings hold Windows-1252 texts; file names on this system are UTF-8.
-  const std::filesystem::path dir =
-      ctx.sqldir.empty() ? ctx.appdir : std::filesystem::path(Cp1252ToUtf8(ctx.sqldir));
+  // A relative folder lies in the program folder, wherever the program runs.
+  const std::filesystem::path dir = ctx.appdir / Cp1252ToUtf8(ctx.sqldir);
   return dir / Cp1252ToUtf8(ctx.sqldb);
 }
 

@@ -58,7 +58,8 @@ struct AppContext {
 void FillVersionTexts(AppContext& ctx);
 // UTC minus local time in minutes, as the time-zone information gives it.
 int TimeZoneBiasMinutes(const Clock& clock);
-// The aircraft database file that the settings name.
+// The aircraft database file that the settings name: [sql] `dir` (empty:
+// the program folder; a relative folder lies inside it) and `db`.
 std::filesystem::path DatabasePath(const AppContext& ctx);
 
 // What the start-up and the shut-down do to the shell's own windows. The Qt

@@ -216,6 +216,13 @@ TEST_F(StartupTest, DatabaseFolderFromSettings) {
   ctx.sqldb = "planes.sqb";
   Run();
   EXPECT_TRUE(Has("tools:open planes.sqb"));
+
+  // A relative folder lies in the program folder, not in the working folder.
+  journal.entries.clear();
+  ctx.sqldir = "db";
+  Run();
+  EXPECT_TRUE(Has("tools:open planes.sqb"));
+  EXPECT_EQ(DatabasePath(ctx), dir / "db" / "planes.sqb");
 }
 
 TEST_F(StartupTest, DayLogsOfTheUtcDay) {
