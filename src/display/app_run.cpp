@@ -1,3 +1,4 @@
+#include <iostream>
 #include <memory>
 
 #include "platform/clock.h"
@@ -8,6 +9,7 @@
 #include "traffic/timecheck/time_setter.h"
 #include "display/torvask_program.h"
 #include "ui/qt_dialogs.h"
+#include "ui/terminate_signals.h"
 
 namespace torvask {
 
@@ -25,7 +27,17 @@ int RunTorvask(QApplication& app) {
   deps.programFolder = ProgramFolder("TORVASK_HOME");
   app.setQuitOnLastWindowClosed(false);
   TorvaskProgram program(std::move(deps));
-  if (!program.Create()) return 0;
+  // Log-out, shut-down and Ctrl+C end the program as its quit does, without
+  // the question and without any dialog that nobody would answer.
+  CatchTerminateSignals(&app, [&program, &dialogs] {
+    dialogs.answerUnattended(std::cerr);
+    if (TForm1* form1 = program.app().form1()) form1->endOnSignal();
+  });
+  if (!program.Create()) {
+    // Nothing is shown; a user starting it from a terminal learns why.
+    std::cerr << "torvask: another instance is running; this one ends.\n";
+    return 0;
+  }
   dialogs.setParent(program.app().form1());
   return app.exec();
 }

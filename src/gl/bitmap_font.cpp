@@ -41,7 +41,9 @@ CharBitmap Cut(const QImage& cell, int originX, int baseline) {
   b.width = x1 - x0 + 1;
   b.height = y1 - y0 + 1;
   b.xorig = float(originX - x0);
-  b.yorig = float(y1 - baseline);
+  // The bottom row of a letter without descender sits on the raster row, as
+  // in a bitmap font made by the window system.
+  b.yorig = float(y1 - baseline + 1);
   const int stride = (b.width + 7) / 8;
   b.rows.assign(std::size_t(stride * b.height), 0);
   for (int r = 0; r < b.height; ++r) {
@@ -57,11 +59,11 @@ CharBitmap Cut(const QImage& cell, int originX, int baseline) {
 
 int FontPixelSize(FontSize size) {
   switch (size) {
-    case FontSize::Size12: return 12;
+    case FontSize::Size12: return 10;
     case FontSize::Size18: return 20;
     case FontSize::Size10: break;
   }
-  return 10;
+  return 9;
 }
 
 BitmapFont RasteriseFont(FontSize size, const std::string& faceFile) {

@@ -24,8 +24,10 @@ struct BitmapFont {
   std::array<CharBitmap, 256> chars;
 };
 
-// Pixel size of the face for a font, chosen so the face's own advance
-// matches FontStep.
+// Pixel size of the face for a font. The texts of the radar windows are laid
+// out in boxes made for fonts whose capitals are 7 pixels tall at the sizes
+// "10" and "12": the face is taken that small, so "Max" or "UNL" keep inside
+// their boxes. Every character still advances by FontStep.
 int FontPixelSize(FontSize size);
 
 // Rasterises the font from the given face file; a face that cannot be loaded

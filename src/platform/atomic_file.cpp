@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -81,4 +82,13 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& data) {
   }
   ::close(fd);
   return ok;
+}
+
+std::string FolderWriteProblem(const std::filesystem::path& folder) {
+  std::filesystem::path probe;
+  const int fd = CreateTempBeside(folder / ".write-check", probe);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return {};
 }

@@ -9,6 +9,10 @@
 // write keeps the old file. The target keeps its permission bits.
 bool WriteFileAtomically(const std::filesystem::path& target, const std::string& data);
 
+// Why no file can be written into `folder`, in the system's words ("Permission
+// denied"); empty when one can. Tried by making and removing a file there.
+std::string FolderWriteProblem(const std::filesystem::path& folder);
+
 // Appends the whole content of a regular file to data; false for a missing
 // file, a folder or a read error.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& data);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <array>
 
+#include "platform/cp1252.h"
 #include "ui/qt_text.h"
 
 namespace {
@@ -114,12 +115,17 @@ ColorValue FromQColor(const QColor& color) {
 }
 
 DialogButton QtDialogs::messageBox(const MessageBoxRequest& request) {
+  if (unattendedLog_) {
+    *unattendedLog_ << Cp1252ToUtf8(request.caption) << ": " << Cp1252ToUtf8(request.text) << std::endl;
+    return EscapeButton(request.buttons);
+  }
   std::unique_ptr<QMessageBox> box = MakeMessageBox(request, parent_);
   box->exec();
   return ButtonOfMessageBox(*box, request);
 }
 
 std::optional<std::filesystem::path> QtDialogs::runFileDialog(const FileDialogRequest& request, bool save) {
+  if (unattendedLog_) return std::nullopt;
   std::unique_ptr<QFileDialog> dialog = MakeFileDialog(request, save, parent_);
   if (dialog->exec() != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog->selectedFiles();
@@ -136,6 +142,7 @@ std::optional<std::filesystem::path> QtDialogs::saveFile(const FileDialogRequest
 }
 
 std::optional<ColorValue> QtDialogs::chooseColor(ColorValue initial) {
+  if (unattendedLog_) return std::nullopt;
   const QColor chosen = QColorDialog::getColor(ToQColor(initial), parent_);
   if (!chosen.isValid()) return std::nullopt;
   return FromQColor(chosen);

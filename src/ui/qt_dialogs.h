@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QString>
 #include <memory>
+#include <ostream>
 
 #include "platform/dialogs.h"
 
@@ -17,6 +18,11 @@ class QtDialogs : public Dialogs {
   // parent: the window the dialogs are centred on; may be null.
   explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
   void setParent(QWidget* parent) { parent_ = parent; }
+  // From now on nobody is there to answer (the program ends on a signal):
+  // no dialog is shown, each message box is written to `log` as one line and
+  // answered as if closed without a button, file and colour dialogs as
+  // cancelled.
+  void answerUnattended(std::ostream& log) { unattendedLog_ = &log; }
 
   DialogButton messageBox(const MessageBoxRequest& request) override;
   std::optional<std::filesystem::path> openFile(const FileDialogRequest& request) override;
@@ -27,6 +33,7 @@ class QtDialogs : public Dialogs {
   std::optional<std::filesystem::path> runFileDialog(const FileDialogRequest& request, bool save);
 
   QWidget* parent_;
+  std::ostream* unattendedLog_ = nullptr;
 };
 
 // "Text files|*.txt;*.log|All|*.*" -> "Text files (*.txt *.log);;All (*.*)".

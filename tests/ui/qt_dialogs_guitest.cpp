@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 TEST(QtDialogs, FileFilters) {
   const struct {
     const char* vcl;
@@ -71,4 +73,20 @@ TEST(QtDialogs, ColourValuesRoundTrip) {
   EXPECT_EQ(color, QColor(0x11, 0x22, 0x33));
   EXPECT_EQ(FromQColor(color), value);
   EXPECT_EQ(FromQColor(QColor::fromHsv(0, 255, 255)), 0x0000FFu);
+}
+
+TEST(QtDialogs, UnattendedDialogsAreWrittenDownAndAnsweredAsClosed) {
+  std::ostringstream log;
+  QtDialogs dialogs;
+  dialogs.answerUnattended(log);
+  EXPECT_EQ(dialogs.messageBox({"Overwrite? \xB0", "a.ini", DialogIcon::Question,
+                                {DialogButton::Yes, DialogButton::No}}),
+            DialogButton::No);
+  EXPECT_EQ(dialogs.messageBox({"Settings could not be saved.", "skarnel.ini", DialogIcon::Error,
+                                {DialogButton::Ok}}),
+            DialogButton::Ok);
+  EXPECT_FALSE(dialogs.openFile({}).has_value());
+  EXPECT_FALSE(dialogs.saveFile({}).has_value());
+  EXPECT_FALSE(dialogs.chooseColor(0x123456).has_value());
+  EXPECT_EQ(log.str(), "a.ini: Overwrite? \u00B0\nskarnel.ini: Settings could not be saved.\n");
 }

@@ -22,6 +22,7 @@
 #include "platform/dialogs.h"
 #include "platform/text_helpers.h"
 #include "receiver/app/config_dialog.h"
+#include "receiver/app/list_symbols.h"
 #include "receiver/app/nag_screen.h"
 #include "receiver/app/orlevo_window.h"
 #include "receiver/decoder/receiver_text.h"
@@ -618,7 +619,7 @@ void TForm1::syncList() {
   }
   for (std::size_t i = listShown_; i < lines.size(); ++i) {
     // A sort key before "#" is not shown; the object names the aircraft.
-    auto* item = new QListWidgetItem(ToQString(std::string(DrawnText(lines[i].text))));
+    auto* item = new QListWidgetItem(ListDisplayText(DrawnText(lines[i].text)));
     item->setData(Qt::UserRole, lines[i].object);
     memo1->addItem(item);
   }

@@ -1,10 +1,7 @@
 #include "receiver/app/receiver_app.h"
 
-#include <QSocketNotifier>
 #include <csignal>
 #include <cstdlib>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "platform/clock.h"
 #include "platform/program_folder.h"
@@ -12,37 +9,9 @@
 #include "receiver/app/main_window.h"
 #include "ui/qt_dialogs.h"
 #include "ui/qt_text.h"
+#include "ui/terminate_signals.h"
 
 namespace pellwin {
-
-namespace {
-
-int gSignalPipe[2] = {-1, -1};
-
-void OnTerminateSignal(int) {
-  char byte = 1;
-  // Only async-signal-safe work here: the GUI thread does the rest.
-  [[maybe_unused]] auto n = ::write(gSignalPipe[1], &byte, 1);
-}
-
-// Turns SIGTERM and SIGINT into a call on the GUI thread.
-void CatchTerminateSignals(QObject* context, std::function<void()> onSignal) {
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalPipe) != 0) return;
-  auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, context);
-  QObject::connect(notifier, &QSocketNotifier::activated, context, [onSignal] {
-    char byte;
-    [[maybe_unused]] auto n = ::read(gSignalPipe[0], &byte, 1);
-    onSignal();
-  });
-  struct sigaction action = {};
-  action.sa_handler = OnTerminateSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
-}
-
-}  // namespace
 
 QHostAddress ListenAddressFromEnvironment() {
   const char* text = std::getenv("PELLWIN_LISTEN_ADDRESS");

@@ -60,6 +60,7 @@ struct TFlight {
   int altitude = kUnknownAlt;
   std::string altlabel;
   double lat = kUnknownPos, lon = kUnknownPos;
+  double postimesec = -1.0;  // when lat and lon were taken (PositionEnv::nowSec), -1 never
   std::int32_t lastupdate = 0;
   int esdf = kUnknown, metric = kUnknown, gillham = kUnknown;
   int airspeedtype = kUnknown;

@@ -94,16 +94,53 @@ CprResult LocalDecode(int cprlat, int cprlon, int F, double reflat, double reflo
   return r;
 }
 
-void TakePosition(TFlight& f, const CprResult& r) {
+void TakePosition(TFlight& f, const CprResult& r, const PositionEnv& env) {
   if (!r.ok) return;
   f.lat = r.lat;
   f.lon = r.lon;
   f.posmark = 8;
+  f.postimesec = env.nowSec;
+}
+
+// A global decode that is refused as implausible is counted and fails.
+CprResult Checked(const TFlight& f, CprResult r, const PositionEnv& env) {
+  if (!r.ok || PlausibleGlobalPosition(f, r, env)) return r;
+  if (env.rejected) ++*env.rejected;
+  return {};
+}
+
+double SpeedKt(const TFlight& f) {
+  for (const int kt : {f.gspeed, f.tas, f.ias})
+    if (kt >= 0) return kt;
+  return kUnknownSpeedKt;
 }
 
 bool HasPosition(const TFlight& f) { return f.lat != kUnknownPos; }
 
 }  // namespace
+
+double DistanceKm(double lat1, double lon1, double lat2, double lon2) {
+  constexpr double kEarthRadiusKm = 6371.0;
+  const double rad = std::numbers::pi / 180.0;
+  const double dlat = (lat2 - lat1) * rad, dlon = (lon2 - lon1) * rad;
+  const double a = std::sin(dlat / 2) * std::sin(dlat / 2) +
+                   std::cos(lat1 * rad) * std::cos(lat2 * rad) * std::sin(dlon / 2) * std::sin(dlon / 2);
+  return 2.0 * kEarthRadiusKm * std::asin(std::min(1.0, std::sqrt(a)));
+}
+
+bool PlausibleGlobalPosition(const TFlight& f, const CprResult& r, const PositionEnv& env) {
+  if (!HasPosition(f)) {
+    const bool homeSet = env.home.lat != 0.0 && env.home.lon != 0.0;
+    return !homeSet || DistanceKm(env.home.lat, env.home.lon, r.lat, r.lon) <= kReceiverRangeKm;
+  }
+  if (f.postimesec < 0.0) return true;
+  // Generous on purpose: the frames of a pass may be up to 16 s old, speeds
+  // change, and a refused good position only waits for the next pair.
+  constexpr double kSpeedFactor = 1.5, kFrameAgeSec = 20.0, kMarginKm = 10.0;
+  const double sinceSec = std::max(0.0, env.nowSec - f.postimesec) + kFrameAgeSec;
+  const double reachKm = kMarginKm + SpeedKt(f) * kSpeedFactor * 1.852 * sinceSec / 3600.0;
+  return DistanceKm(f.lat, f.lon, r.lat, r.lon) <= reachKm;
+}
 
 int CprNL(double x) {
   const auto& b = Zones().boundary;
@@ -137,44 +174,49 @@ CprResult CprLocalSurface(int cprlat, int cprlon, int F, double reflat, double r
   return LocalDecode(cprlat, cprlon, F, reflat, reflon, 90.0);
 }
 
-void AirbornePositionStep(TFlight& f, int F, const HomeLocation& home) {
+void AirbornePositionStep(TFlight& f, int F, const PositionEnv& env) {
+  const HomeLocation& home = env.home;
   const bool homeUnset = home.lat == 0.0 && home.lon == 0.0;
   if (!home.use && homeUnset && (f.cprevenlat == kUnknown || f.cproddlat == kUnknown)) return;
   const int cprlat = F == 0 ? f.cprevenlat : f.cproddlat;
   const int cprlon = F == 0 ? f.cprevenlon : f.cproddlon;
   const bool freshPair = f.evenage > 0 && f.oddage > 0;
-  auto global = [&] { return CprGlobalAirborne(f.cprevenlat, f.cproddlat, f.cprevenlon, f.cproddlon, F); };
+  auto global = [&] {
+    return Checked(f, CprGlobalAirborne(f.cprevenlat, f.cproddlat, f.cprevenlon, f.cproddlon, F), env);
+  };
 
   if (!HasPosition(f)) {
     if (home.use && !homeUnset) {
       if (home.lat != 0.0 && home.lon != 0.0) {
-        TakePosition(f, CprLocalAirborne(cprlat, cprlon, F, home.lat, home.lon));
+        TakePosition(f, CprLocalAirborne(cprlat, cprlon, F, home.lat, home.lon), env);
       }
     } else if (freshPair) {
-      TakePosition(f, global());
+      TakePosition(f, global(), env);
     }
     return;
   }
   CprResult r;
   if (freshPair) r = global();
   if (!r.ok) r = CprLocalAirborne(cprlat, cprlon, F, f.lat, f.lon);
-  TakePosition(f, r);
+  TakePosition(f, r, env);
 }
 
-void SurfacePositionStep(TFlight& f, int F, const HomeLocation& home) {
+void SurfacePositionStep(TFlight& f, int F, const PositionEnv& env) {
   const int cprlat = F == 0 ? f.sfcevenlat : f.sfcoddlat;
   const int cprlon = F == 0 ? f.sfcevenlon : f.sfcoddlon;
   // A surface position needs a reference: the aircraft's own or the home position.
   if (!HasPosition(f)) {
-    if (home.usable()) TakePosition(f, CprLocalSurface(cprlat, cprlon, F, home.lat, home.lon));
+    if (env.home.usable())
+      TakePosition(f, CprLocalSurface(cprlat, cprlon, F, env.home.lat, env.home.lon), env);
     return;
   }
   CprResult r;
   if (f.sfcevenage > 0 && f.sfcoddage > 0) {
-    r = CprGlobalSurface(f.sfcevenlat, f.sfcoddlat, f.sfcevenlon, f.sfcoddlon, F, f.lat, f.lon);
+    r = Checked(f, CprGlobalSurface(f.sfcevenlat, f.sfcoddlat, f.sfcevenlon, f.sfcoddlon, F, f.lat, f.lon),
+                env);
   }
   if (!r.ok) r = CprLocalSurface(cprlat, cprlon, F, f.lat, f.lon);
-  TakePosition(f, r);
+  TakePosition(f, r, env);
 }
 
 }  // namespace pellwin

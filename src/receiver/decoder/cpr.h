@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 namespace pellwin {
 
@@ -15,6 +16,14 @@ struct HomeLocation {
   bool use = false;
   // Usable as a reference: "Use" checked and both coordinates non-zero.
   bool usable() const { return use && lat != 0.0 && lon != 0.0; }
+};
+
+// What the position steps need besides the entry: the home position, the
+// time of the decode and the count of refused global positions.
+struct PositionEnv {
+  HomeLocation home;
+  double nowSec = 0.0;  // time of the decode, seconds
+  std::uint64_t* rejected = nullptr;
 };
 
 struct CprResult {
@@ -37,9 +46,22 @@ CprResult CprGlobalSurface(int evenlat, int oddlat, int evenlon, int oddlon, int
 CprResult CprLocalAirborne(int cprlat, int cprlon, int F, double reflat, double reflon);
 CprResult CprLocalSurface(int cprlat, int cprlon, int F, double reflat, double reflon);
 
+// A pair whose halves were sent from places far apart (a corrupted frame
+// with valid parity, a recording played again from its start) decodes to a
+// legal but wrong place, one latitude zone (about 670 km) or more away. A
+// global position is refused when it lies further from the aircraft's last
+// position than the aircraft can have flown since; a first one, when it lies
+// beyond the receiver's range from a set home position.
+inline constexpr double kReceiverRangeKm = 600.0;  // beyond the radio horizon at FL450
+inline constexpr double kUnknownSpeedKt = 1000.0;  // faster than any airliner
+bool PlausibleGlobalPosition(const TFlight& f, const CprResult& r, const PositionEnv& env);
+// Great-circle distance in km.
+double DistanceKm(double lat1, double lon1, double lat2, double lon2);
+
 // The position steps run after an airborne or surface position frame has
 // stored its CPR values in the entry; on success lat, lon and posmark change.
-void AirbornePositionStep(TFlight& f, int F, const HomeLocation& home);
-void SurfacePositionStep(TFlight& f, int F, const HomeLocation& home);
+// A global position that is not plausible counts as a failed global decode.
+void AirbornePositionStep(TFlight& f, int F, const PositionEnv& env);
+void SurfacePositionStep(TFlight& f, int F, const PositionEnv& env);
 
 }  // namespace pellwin

@@ -61,7 +61,7 @@ int SpeedField(int raw, bool supersonic) {
 
 }  // namespace
 
-void DecodeExtendedSquitter(const std::uint8_t* frame, TFlight& f, const HomeLocation& home) {
+void DecodeExtendedSquitter(const std::uint8_t* frame, TFlight& f, const PositionEnv& pos) {
   if (FrameBits(frame, 1, 5) == 17) DecodeCapability(frame, f);
   const int tc = Me(frame, 1, 5);
   if (tc >= 1 && tc <= 4) {
@@ -69,9 +69,9 @@ void DecodeExtendedSquitter(const std::uint8_t* frame, TFlight& f, const HomeLoc
     const int cat = Me(frame, 6, 8);
     f.category = std::string(1, "DCBA"[tc - 1]) + (cat != 0 ? static_cast<char>('0' + cat) : '-');
   } else if (tc >= 5 && tc <= 8) {
-    DecodeSurfacePosition(frame, f, home);
+    DecodeSurfacePosition(frame, f, pos);
   } else if (tc == 0 || (tc >= 9 && tc <= 18) || (tc >= 20 && tc <= 22)) {
-    DecodeAirbornePosition(frame, f, tc, home);
+    DecodeAirbornePosition(frame, f, tc, pos);
   } else if (tc == 19) {
     DecodeVelocity(frame, f);
   } else if (tc == 28) {
@@ -87,7 +87,7 @@ void DecodeExtendedSquitter(const std::uint8_t* frame, TFlight& f, const HomeLoc
   if (nic >= 0) f.nic = nic;
 }
 
-void DecodeAirbornePosition(const std::uint8_t* frame, TFlight& f, int tc, const HomeLocation& home) {
+void DecodeAirbornePosition(const std::uint8_t* frame, TFlight& f, int tc, const PositionEnv& pos) {
   const int F = Me(frame, 22, 22);
   f.tflag = Me(frame, 21, 21);
   switch (Me(frame, 6, 7)) {  // surveillance status
@@ -121,10 +121,10 @@ void DecodeAirbornePosition(const std::uint8_t* frame, TFlight& f, int tc, const
     f.cproddlon = cprlon;
     f.oddage = 8;
   }
-  AirbornePositionStep(f, F, home);
+  AirbornePositionStep(f, F, pos);
 }
 
-void DecodeSurfacePosition(const std::uint8_t* frame, TFlight& f, const HomeLocation& home) {
+void DecodeSurfacePosition(const std::uint8_t* frame, TFlight& f, const PositionEnv& pos) {
   f.onground = 1;
   SetOnGroundAltitude(f);
   f.tflag = Me(frame, 21, 21);
@@ -143,7 +143,7 @@ void DecodeSurfacePosition(const std::uint8_t* frame, TFlight& f, const HomeLoca
     f.sfcoddlon = cprlon;
     f.sfcoddage = 14;
   }
-  SurfacePositionStep(f, F, home);
+  SurfacePositionStep(f, F, pos);
 }
 
 void DecodeVelocity(const std::uint8_t* frame, TFlight& f) {

@@ -1,5 +1,6 @@
 #include "receiver/decoder/message_decoder.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,11 @@
 namespace pellwin {
 
 namespace {
+
+PositionEnv PositionEnvOf(const DecodeEnv& env) {
+  const auto now = env.clock.nowUtc().time_since_epoch();
+  return {env.home, std::chrono::duration<double>(now).count(), env.cprRejected};
+}
 
 template <std::size_t N>
 void File(std::array<std::uint8_t, N>& slotBytes, bool& slotValid, const std::uint8_t* frame) {
@@ -226,7 +232,7 @@ void DecodeAndReport(int df, const std::uint8_t* frame, TFlight& f, const Decode
       // The capability step is the squitter decoder's first (frames filed
       // from DF18 and DF19 replay here too and have none).
       callsignBefore = f.callsign;
-      DecodeExtendedSquitter(frame, f, env.home);
+      DecodeExtendedSquitter(frame, f, PositionEnvOf(env));
       break;
     case 20:
       DecodeAltitudeReply(frame, f);

@@ -21,6 +21,7 @@ struct DecodeEnv {
   OutputSinks& sinks;
   const Clock& clock;
   const HomeLocation& home;
+  std::uint64_t* cprRejected = nullptr;  // counts global positions refused as implausible
 };
 
 // Files a frame of the given DF into its slot (DF 0, 4, 5, 11: 7 bytes; DF 16
@@ -35,9 +36,9 @@ void DecodeAirAirReply(const std::uint8_t* frame, TFlight& f);     // DF0, DF16
 void DecodeAltitudeReply(const std::uint8_t* frame, TFlight& f);   // DF4, DF20
 void DecodeIdentityReply(const std::uint8_t* frame, TFlight& f);   // DF5, DF21
 void DecodeCapability(const std::uint8_t* frame, TFlight& f);      // DF11, DF17
-void DecodeExtendedSquitter(const std::uint8_t* frame, TFlight& f, const HomeLocation& home);
-void DecodeAirbornePosition(const std::uint8_t* frame, TFlight& f, int tc, const HomeLocation& home);
-void DecodeSurfacePosition(const std::uint8_t* frame, TFlight& f, const HomeLocation& home);
+void DecodeExtendedSquitter(const std::uint8_t* frame, TFlight& f, const PositionEnv& pos);
+void DecodeAirbornePosition(const std::uint8_t* frame, TFlight& f, int tc, const PositionEnv& pos);
+void DecodeSurfacePosition(const std::uint8_t* frame, TFlight& f, const PositionEnv& pos);
 void DecodeVelocity(const std::uint8_t* frame, TFlight& f);
 void DecodeTc28(const std::uint8_t* frame, TFlight& f);
 void DecodeTc30(const std::uint8_t* frame, TFlight& f);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 
@@ -151,7 +153,24 @@ ReplayDevice::Tuner* ReplayDevice::find(SdrHandle handle) const {
   return nullptr;
 }
 
-std::uint32_t ReplayDevice::deviceCount() { return options_.devices; }
+std::uint32_t ReplayDevice::deviceCount() {
+  whyNoDevice_.clear();
+  for (std::uint32_t index = 0; index < options_.devices; ++index) {
+    const std::string name = fileFor(index);
+    // A folder opens but does not read: the first byte tells.
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    const bool readable = file && !(std::fgetc(file) == EOF && std::ferror(file));
+    const int reason = errno;
+    if (file) std::fclose(file);
+    if (!readable) {
+      whyNoDevice_ = "Cannot read replay file " + name + ": " + std::strerror(reason);
+      return 0;
+    }
+  }
+  return options_.devices;
+}
+
+std::string ReplayDevice::whyNoDevice() { return whyNoDevice_; }
 
 std::string ReplayDevice::deviceName(std::uint32_t index) {
   if (index >= options_.devices) return {};

@@ -58,7 +58,11 @@ class ReplayDevice : public SdrDevice {
   explicit ReplayDevice(ReplayOptions options);
   ~ReplayDevice() override;
 
+  // None while a file of the devices cannot be read: a dongle that is not
+  // there, rather than one that fails to open.
   std::uint32_t deviceCount() override;
+  // The file and the system's reason, after a count of none.
+  std::string whyNoDevice() override;
   std::string deviceName(std::uint32_t index) override;
   int deviceUsbStrings(std::uint32_t index, SdrUsbStrings& strings) override;
   // Fails (-1) for an index beyond the count or a device already open, and
@@ -94,6 +98,7 @@ class ReplayDevice : public SdrDevice {
   std::string fileFor(std::uint32_t index) const;
 
   ReplayOptions options_;
+  std::string whyNoDevice_;
   mutable std::mutex mutex_;  // guards tuners_ (open/close against lookups)
   std::vector<std::unique_ptr<Tuner>> tuners_;
 };

@@ -53,6 +53,9 @@ class SdrDevice {
   virtual std::uint32_t deviceCount() = 0;
   virtual std::string deviceName(std::uint32_t index) = 0;
   virtual int deviceUsbStrings(std::uint32_t index, SdrUsbStrings& strings) = 0;
+  // Why the last deviceCount() found no device, when the device can tell
+  // (a recording that cannot be read); empty otherwise.
+  virtual std::string whyNoDevice() { return {}; }
 
   virtual int open(SdrHandle& handle, std::uint32_t index) = 0;
   // Closes an opened device; no read may be running on it.

@@ -25,6 +25,7 @@ DongleDiscovery DiscoverDongles(SdrDevice& device, const LogSink& log) {
   found.count = device.deviceCount();
   if (found.count == 0) {
     log("No RTLSDR device found.");
+    if (const std::string why = device.whyNoDevice(); !why.empty()) log(why);
     return found;
   }
   log(std::to_string(found.count) + " RTLSDR device(s) found.");

@@ -93,7 +93,7 @@ std::string StampText(TDateTime utc) {
          TwoDigits(p.hour) + "-" + TwoDigits(p.minute) + "-" + TwoDigits(p.second);
 }
 
-std::string StatusPage(const HttpPageValues& v, const Clock& clock) {
+std::string StatusPage(const HttpPageValues& v, const Clock& clock, std::uint64_t cprRejected) {
   const TDateTime utc = GetUtcTime(clock);
   std::string page;
   page += "Pellwin - Version=" + VersionText() + "\n";
@@ -110,6 +110,7 @@ std::string StatusPage(const HttpPageValues& v, const Clock& clock) {
   page += "MODE=" + BoolToDigit(v.modeSA) + ":" + BoolToDigit(v.modeACA) + ":" + BoolToDigit(v.listDown) +
           "\n";
   page += "Orlevo=" + BoolToDigit(v.orlevoVisible) + ":" + BoolToDigit(v.orlevoLive) + "\n";
+  page += "CPRREJECTED=" + std::to_string(cprRejected) + "\n";
   return page;
 }
 
@@ -151,7 +152,14 @@ std::string BuildPage(std::string_view path, const HttpPageNames& names, FlightT
       std::lock_guard lock(table.mutex());
       return BuildTablePage(page, table, values.stationId);
     }
-    case HttpPage::Status: return StatusPage(values, clock);
+    case HttpPage::Status: {
+      std::uint64_t rejected = 0;
+      {
+        std::lock_guard lock(table.mutex());
+        rejected = table.cprRejected;
+      }
+      return StatusPage(values, clock, rejected);
+    }
     case HttpPage::Unknown: break;
   }
   return RefusalPage(path);

@@ -6,6 +6,7 @@
 //
 // Plain code: no sockets, no windows. BuildPage takes the table lock while it
 // reads the table; the other builders expect the caller to hold it.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -61,8 +62,9 @@ std::string Table3Line(const TFlight& f);
 
 // "YYYY-MM-DD-HH-NN-SS" of a date-time.
 std::string StampText(TDateTime utc);
-// The status page (page 4).
-std::string StatusPage(const HttpPageValues& values, const Clock& clock);
+// The status page (page 4); its last line counts the global positions the
+// decoding refused as implausible.
+std::string StatusPage(const HttpPageValues& values, const Clock& clock, std::uint64_t cprRejected = 0);
 
 // The answer to an unknown path. The echoed path loses its control
 // characters and is cut to kMaxEchoedPath characters, so a request cannot

@@ -45,7 +45,7 @@ void DecodeEntry(TFlight& f, const DecodeEnv& env) {
 
 void DecodePass(FlightTable& table, const std::function<void(int index, TFlight& f)>& afterEntry) {
   std::lock_guard lock(table.mutex());
-  const DecodeEnv env{table.sinks(), table.clock(), table.home};
+  const DecodeEnv env{table.sinks(), table.clock(), table.home, &table.cprRejected};
   const int highest = table.HighestUsedEntry();
   table.highest() = highest;
   for (int i = 0; i <= highest; ++i) {

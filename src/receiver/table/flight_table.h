@@ -60,6 +60,9 @@ class FlightTable {
   const Clock& clock() const { return clock_; }
   // Home position for the position decoding; set by the GUI thread.
   HomeLocation home;
+  // Global positions the decoding refused as implausible since the start
+  // (read and written under the lock).
+  std::uint64_t cprRejected = 0;
 
  private:
   void SendSta(const std::string& icao, const char* status);

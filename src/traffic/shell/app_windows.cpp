@@ -66,6 +66,8 @@ TForm11* TorvaskApp::createConfigWindow() {
                                              const std::string& lon) {
     return hooks->Tools().storeLocationRecordOf(name, lat, lon);
   };
+  // The window is gone: the tool-bar button that shows it comes up with it.
+  config.hooks.releaseConfigButtons = [form1] { form1->spbdctconfig->setPushedDown(false); };
   configWindow_ = add(std::make_unique<TForm11>(std::move(config)), "TForm11");
   configWindow_->FormCreate();
   return configWindow_;

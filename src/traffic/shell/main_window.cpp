@@ -2,12 +2,16 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include <fstream>
 #include <system_error>
 
+#include "platform/atomic_file.h"
+#include "platform/cp1252.h"
+#include "platform/dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
@@ -217,7 +221,21 @@ bool TForm1::FormCreate() {
   if (instance_->anotherInstanceRuns()) return false;
   writeWindowHandle();
   makeFoldersAndErrorLog();
+  reportUnwritableFolder();
   return true;
+}
+
+void TForm1::reportUnwritableFolder() {
+  // Said once now, while the user can still move the program, instead of
+  // only at the quit, when the settings of the whole run are lost.
+  const std::string problem = FolderWriteProblem(env_.ctx->appdir);
+  if (problem.empty()) return;
+  MessageBoxRequest request;
+  request.text = "Settings cannot be saved: the program folder " +
+                 Utf8ToCp1252(env_.ctx->appdir.string()) + " is not writable (" + problem + ").";
+  request.caption = shell_text::kMainCaption;
+  request.icon = DialogIcon::Warning;
+  env_.dialogs->messageBox(request);
 }
 
 void TForm1::writeWindowHandle() {
@@ -238,6 +256,8 @@ void TForm1::makeFoldersAndErrorLog() {
 
 void TForm1::buReceiveClick() {
   RunStartup(StartupDeps{*env_.ctx, *this, env_.hooks, *env_.clock});
+  // A signal that came while the start-up ran has waited for its end.
+  if (endRequested_) QTimer::singleShot(0, this, &TForm1::endIfRequested);
 }
 
 // --- running ----------------------------------------------------------------
@@ -275,16 +295,16 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 // --- tray -------------------------------------------------------------------
 
 void TForm1::spbMinClick() {
-  if (inTray_) return;
+  if (inTray_ && !restoredByTheDesktop()) return;
   inTray_ = true;
-  const bool tray = TSystrayStuff::trayAvailable();
+  minimisedForTray_ = !TSystrayStuff::trayAvailable();
   if (windows_.systray) windows_.systray->TaskBarAddIcon();
   hiddenForTray_.clear();
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w == this || !w->isVisible()) continue;
     hiddenForTray_.push_back(w);
   }
-  if (tray) {
+  if (!minimisedForTray_) {
     // The tray icon is the way back: every window goes out of sight.
     hide();
     for (QWidget* w : hiddenForTray_) w->hide();
@@ -294,6 +314,14 @@ void TForm1::spbMinClick() {
     showMinimized();
     for (QWidget* w : hiddenForTray_) w->showMinimized();
   }
+}
+
+bool TForm1::restoredByTheDesktop() const {
+  if (!minimisedForTray_) return false;
+  if (!isMinimized()) return true;
+  for (QWidget* w : hiddenForTray_)
+    if (w->isVisible() && !w->isMinimized()) return true;
+  return false;
 }
 
 void TForm1::RestoreFromTray() {
@@ -309,9 +337,11 @@ void TForm1::RestoreFromTray() {
 
 void TForm1::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
   // Minimising the window is the application's minimise: off to the tray.
-  if (event->type() == QEvent::WindowStateChange && isMinimized() && !inTray_)
-    QTimer::singleShot(0, this, &TForm1::spbMinClick);
+  if (isMinimized() && !inTray_) QTimer::singleShot(0, this, &TForm1::spbMinClick);
+  // Without a tray the desktop brings the window back: the others come with it.
+  if (!isMinimized() && inTray_ && minimisedForTray_) RestoreFromTray();
 }
 
 // --- closing ----------------------------------------------------------------
@@ -322,16 +352,56 @@ void TForm1::spbquitClick() {
   close();
 }
 
+ShutdownDeps TForm1::shutdownDeps(bool ask) {
+  return ShutdownDeps{*env_.ctx, *this, env_.hooks, *env_.dialogs, env_.registry, ask};
+}
+
 bool TForm1::FormCloseQuery() {
-  return QueryClose(ShutdownDeps{*env_.ctx, *this, env_.hooks, *env_.dialogs, env_.registry});
+  closeQuery_ = true;
+  const bool mayClose = QueryClose(shutdownDeps(true));
+  closeQuery_ = false;
+  return mayClose;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  if (shutDown_) {
+    event->accept();
+    return;
+  }
   if (!FormCloseQuery()) {
     event->ignore();
     return;
   }
+  shutDown_ = true;
   event->accept();
+  emit closed();
+}
+
+void TForm1::endOnSignal() {
+  endRequested_ = true;
+  QTimer::singleShot(0, this, &TForm1::endIfRequested);
+}
+
+void TForm1::endIfRequested() {
+  if (!endRequested_ || shutDown_) return;
+  // The settings are not all in the windows before the start-up has loaded
+  // them; its end comes back here.
+  if (!env_.ctx->flags.startupdone) return;
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    // Nobody will answer it (the quit question among them): it ends as if
+    // closed, and once its loop has returned the shut-down runs.
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    else modal->close();
+    QTimer::singleShot(0, this, &TForm1::endIfRequested);
+    return;
+  }
+  if (closeQuery_) return;  // the user's quit is already past its question
+  endRequested_ = false;
+  closeQuery_ = true;
+  QueryClose(shutdownDeps(false));
+  closeQuery_ = false;
+  shutDown_ = true;
+  hide();
   emit closed();
 }
 

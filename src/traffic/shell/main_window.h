@@ -20,6 +20,7 @@
 
 #include "traffic/shell/app_context.h"
 #include "traffic/shell/app_hooks.h"
+#include "traffic/shell/shutdown.h"
 #include "traffic/shell/tool_window_factory.h"
 #include "ui/speed_button.h"
 
@@ -100,6 +101,10 @@ class TForm1 : public QWidget, public ShellView {
   void spbdctconfigClick();
   void spbCollectClick() {}
   void budctClick() {}
+  // SIGTERM or SIGINT: the shut-down without the quit question, then the
+  // window closes. It waits for the end of the start-up and for open modal
+  // dialogs, which it closes as unanswered.
+  void endOnSignal();
   // Tray icon double click: the application comes back from the tray.
   void RestoreFromTray();
   bool inTray() const { return inTray_; }
@@ -158,13 +163,22 @@ class TForm1 : public QWidget, public ShellView {
   void showHide(SpeedButton* button, QWidget* window, bool plusTop);
   void makeFoldersAndErrorLog();
   void writeWindowHandle();
+  void reportUnwritableFolder();
+  void endIfRequested();
+  // Minimised without a tray, and a window has been brought back since.
+  bool restoredByTheDesktop() const;
+  ShutdownDeps shutdownDeps(bool ask);
 
   ShellEnv& env_;
   ShellWindows windows_;
   std::unique_ptr<SingleInstance> instance_;
   std::vector<QWidget*> hiddenForTray_;
   bool inTray_ = false;
+  bool minimisedForTray_ = false;  // no tray: the windows were minimised, not hidden
   bool busyCursor_ = false;
+  bool endRequested_ = false;  // a signal asked the program to end
+  bool closeQuery_ = false;    // the shut-down sequence is running
+  bool shutDown_ = false;      // it has run: the window closes for good
   int nextGroupIndex_ = 1;
 };
 

@@ -47,7 +47,7 @@ void MarkRegistryInactive(const ShutdownDeps& d) {
 bool QueryClose(const ShutdownDeps& d) {
   AppContext& ctx = d.ctx;
   ctx.step("quit question");
-  if (!AskQuit(d)) {
+  if (d.ask && !AskQuit(d)) {
     // The program goes on: a quit button press is taken back, so the timers
     // that re-arm only while not quitting keep running.
     ctx.flags.quitting = false;

@@ -18,6 +18,9 @@ struct ShutdownDeps {
   Dialogs& dialogs;
   // The store behind the registry key; none means the key cannot be opened.
   RegistryStore* registry = nullptr;
+  // False when nobody is there to answer the quit question (the program was
+  // told to end by a signal): the sequence runs at once.
+  bool ask = true;
 };
 
 // True when the window may close (the sequence has run). On "No" nothing

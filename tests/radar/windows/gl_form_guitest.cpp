@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <cmath>
+#include <string>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "radar/windows/gl_form.h"
 #include "radar/frame/globe.h"
+#include "radar/frame/hud.h"
 #include "radar/frame/glyphs.h"
 #include "../shown_window.h"
 #include "traffic/shell/app_context.h"
@@ -114,6 +116,49 @@ TEST_F(RadarFrameTest, TextsAdvanceByTheFontStepAndLeaveInk) {
       for (int y = 100 + 40 * i; y < 100 + 40 * i + 20; ++y) lit += Lit(img, x, y);
     EXPECT_GT(lit, 8) << "an H has two stems";
     EXPECT_FALSE(Lit(img, 99, 100 + 40 * i + 2)) << "nothing left of the start";
+  }
+}
+
+// The head-up boxes hold their texts with a dark pixel to spare on every
+// side: "Max" in its small box, the altitude filter's "UNL" between the top
+// of its box and the line across it, "GND" below that line.
+TEST_F(RadarFrameTest, HeadUpTextsFitTheirBoxes) {
+  TGLForm form("GLForm", "Skarnel Tavrix Edition [1]", env_);
+  int height = 0;
+  form.drawFrame = [&](Canvas& c, int w, int h) {
+    Overlay(c, w, h);
+    height = h;
+    radar_frame::HudInput hud;
+    hud.height = h;
+    hud.solid = false;
+    hud.boxes = {0, 1, 0};
+    hud.upperText = "UNL";
+    hud.lowerText = "GND";
+    radar_frame::DrawHud(c, hud);
+  };
+  const QImage img = render(form);
+  // A box (x1, x2, t1, t2, t counted down from the top) has its frame on
+  // the pixel columns x1 - 1 and x2 - 1 and the rows t1 and t2; the ring of
+  // pixels just inside it must stay dark.
+  auto inkNextToTheFrame = [&](int x1, int x2, int t1, int t2) {
+    std::string where;
+    for (int t = t1 + 1; t <= t2 - 1; ++t)
+      for (int x = x1; x <= x2 - 2; ++x) {
+        const bool ring = x == x1 || x == x2 - 2 || t == t1 + 1 || t == t2 - 1;
+        if (ring && Lit(img, x, height - 1 - t))
+          where += " (" + std::to_string(x) + "," + std::to_string(t) + ")";
+      }
+    return where;
+  };
+  const struct {
+    const char* text;
+    int x1, x2, t1, t2;
+  } boxes[] = {{"Max", 2, 25, 32, 50}, {"UNL", 52, 102, 4, 17}, {"GND", 52, 102, 17, 30}};
+  for (const auto& box : boxes) {
+    EXPECT_EQ(inkNextToTheFrame(box.x1, box.x2, box.t1, box.t2), "") << box.text;
+    // The frame itself is there, so the ring is where the test looks.
+    EXPECT_TRUE(Lit(img, box.x1 - 1, height - 1 - (box.t1 + box.t2) / 2)) << box.text;
+    EXPECT_TRUE(Lit(img, (box.x1 + box.x2) / 2, height - 1 - box.t1)) << box.text;
   }
 }
 

@@ -127,10 +127,12 @@ class PositionStepTest : public testing::Test {
     SetMe(f, 40, 56, static_cast<std::uint32_t>(c.lon));
     return f;
   }
-  void Es(const Frame& fr) { DecodeExtendedSquitter(fr.data(), f, home); }
+  void Es(const Frame& fr) { DecodeExtendedSquitter(fr.data(), f, PositionEnv{home, nowSec, &rejected}); }
 
   TFlight f;
   HomeLocation home;
+  double nowSec = 1000.0;
+  std::uint64_t rejected = 0;
 };
 
 TEST_F(PositionStepTest, PublishedPairDecodesWithAltitude) {
@@ -199,3 +201,57 @@ TEST_F(PositionStepTest, SurfaceWithHomeAndThenItsOwnPosition) {
 }
 
 }  // namespace
+
+// An odd frame sent 0.1 degrees north of its even partner makes the pair
+// decode one latitude zone (about 670 km) south: 31.0 N instead of 37 N.
+TEST_F(PositionStepTest, PairFromPlacesFarApartIsRefusedAndCounted) {
+  Es(Airborne(37.0, -122.0, 0));
+  Es(Airborne(37.0, -122.0, 1));
+  ASSERT_NEAR(f.lat, 37.0, 1e-3);
+  ASSERT_NEAR(CprGlobalAirborne(f.cprevenlat, Encode(37.1, -122.0, 1, 360).lat, f.cprevenlon,
+                                Encode(37.1, -122.0, 1, 360).lon, 1).lat,
+              31.0, 0.05);
+  nowSec += 2;
+  Es(Airborne(37.1, -122.0, 1));
+  EXPECT_EQ(rejected, 1u);
+  // The frame is placed locally against the aircraft's own position instead.
+  EXPECT_NEAR(f.lat, 37.1, 1e-3);
+  EXPECT_NEAR(f.lon, -122.0, 1e-3);
+}
+
+TEST_F(PositionStepTest, GlobalPositionsWithinReachAreTaken) {
+  f.gspeed = 450;
+  Es(Airborne(37.0, -122.0, 0));
+  Es(Airborne(37.0, -122.0, 1));
+  // 450 kt for ten minutes: about 140 km further on, a new pair.
+  nowSec += 600;
+  f.evenage = f.oddage = 0;
+  Es(Airborne(38.2, -121.5, 0));
+  Es(Airborne(38.2, -121.5, 1));
+  EXPECT_EQ(rejected, 0u);
+  EXPECT_NEAR(f.lat, 38.2, 1e-3);
+  EXPECT_NEAR(f.lon, -121.5, 1e-3);
+}
+
+TEST_F(PositionStepTest, FirstPositionBeyondTheRangeFromHomeIsRefused) {
+  home = {37.0, -122.0, false};  // set, but not used as the reference
+  const struct {
+    double lat, lon;
+    bool taken;
+  } rows[] = {{37.5, -121.5, true}, {45.0, -122.0, false}, {31.0, -119.5, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.lat);
+    f = TFlight{};
+    rejected = 0;
+    Es(Airborne(row.lat, row.lon, 0));
+    Es(Airborne(row.lat, row.lon, 1));
+    EXPECT_EQ(f.lat != kUnknownPos, row.taken);
+    EXPECT_EQ(rejected, row.taken ? 0u : 1u);
+  }
+}
+
+TEST(CprDistance, GreatCircleKilometres) {
+  EXPECT_NEAR(DistanceKm(37.0, -122.0, 31.0, -122.0), 667.2, 0.5);
+  EXPECT_NEAR(DistanceKm(0.0, 179.5, 0.0, -179.5), 111.2, 0.5);
+  EXPECT_DOUBLE_EQ(DistanceKm(52.0, 4.0, 52.0, 4.0), 0.0);
+}

@@ -145,6 +145,25 @@ TEST_F(ReplayFiles, OpenFailures) {
   EXPECT_EQ(missing.open(h, 0), -3);
 }
 
+TEST_F(ReplayFiles, UnreadableFileIsNoDeviceAndSaysWhy) {
+  const std::string none = (dir_ / "none.bin").string();
+  const struct {
+    std::vector<std::string> files;
+    std::string why;
+  } rows[] = {
+      {{none}, "Cannot read replay file " + none + ": No such file or directory"},
+      {{file("a.bin", 100), none}, "Cannot read replay file " + none + ": No such file or directory"},
+      {{dir_.string()}, "Cannot read replay file " + dir_.string() + ": Is a directory"},
+      {{file("a.bin", 100)}, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.files.back());
+    ReplayDevice device(options(row.files));
+    EXPECT_EQ(device.deviceCount(), row.why.empty() ? 2u : 0u);
+    EXPECT_EQ(device.whyNoDevice(), row.why);
+  }
+}
+
 struct FreqCase {
   std::uint32_t min, max, hz;
   bool ok;

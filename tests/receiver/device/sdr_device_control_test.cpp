@@ -79,6 +79,17 @@ TEST(DiscoverDongles, NeedsExactlyTwoAnsweringDevices) {
   }
 }
 
+TEST(DiscoverDongles, ARecordingThatCannotBeReadIsNoDevice) {
+  ReplayOptions o = Options();
+  o.files = {"/nonexistent/recording.bin"};
+  ReplayDevice device(o);
+  Log log;
+  EXPECT_FALSE(DiscoverDongles(device, log.sink()).ok);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{
+                           "No RTLSDR device found.",
+                           "Cannot read replay file /nonexistent/recording.bin: No such file or directory"}));
+}
+
 TEST(TunerSetUp, ReadsTypeXtalEepromAndGainsOfAnOpenedTuner) {
   ReplayDevice device(Options());
   Log log;

@@ -162,6 +162,7 @@ TEST_F(PagesTest, StatusPage) {
   values.udpPort = "31012";
   values.portbase = 40000;
   values.orlevoVisible = true;
+  table.cprRejected = 3;
   const std::int64_t epoch =
       std::chrono::duration_cast<std::chrono::seconds>(clock.nowUtc().time_since_epoch()).count();
   const std::vector<std::string> expected = {
@@ -176,6 +177,7 @@ TEST_F(PagesTest, StatusPage) {
       "IP=40000:0",
       "MODE=1:0:1",
       "Orlevo=1:0",
+      "CPRREJECTED=3",
   };
   EXPECT_EQ(Lines(BuildPage("/table4", names, table, values, clock)), expected);
 }

@@ -17,6 +17,7 @@
 #include "platform/registry_store.h"
 #include "platform/single_instance.h"
 #include "traffic/shell/app_windows.h"
+#include "traffic/shell/config_window.h"
 #include "traffic/shell/peers_window.h"
 #include "traffic/shell/placeholder_windows.h"
 #include "traffic/shell/systray.h"
@@ -256,6 +257,24 @@ TEST_F(ShellGuiTest, SecondInstanceEndsWithoutWindowAndWritesNothing) {
   EXPECT_FALSE(fs::exists(dir / "skarnel-logs"));
 }
 
+TEST_F(ShellGuiTest, UnwritableProgramFolderIsReportedOnceAtStart) {
+  // A folder that is a file cannot take settings, not even for the superuser.
+  const fs::path blocked = dir / "blocked";
+  std::ofstream(blocked) << "a file";
+  setenv("TORVASK_HOME", blocked.c_str(), 1);
+  dialogs.answerMessage(DialogButton::Ok);
+  ASSERT_TRUE(app->Create());
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  const std::string said = dialogs.calls()[0].message.text;
+  EXPECT_NE(said.find(blocked.string()), std::string::npos) << said;
+  EXPECT_NE(said.find("Not a directory"), std::string::npos) << said;
+}
+
+TEST_F(ShellGuiTest, WritableProgramFolderStartsWithoutAWord) {
+  ASSERT_TRUE(app->Create());
+  EXPECT_TRUE(dialogs.calls().empty());
+}
+
 TEST_F(ShellGuiTest, NoAtQuitKeepsEverythingRunning) {
   ASSERT_TRUE(app->Create());
   main().windows().radar1->Timer1->start();
@@ -295,6 +314,41 @@ TEST_F(ShellGuiTest, QuitButtonYesShutsDown) {
   // A tick that was already under way does not re-arm the feed.
   main().Timer1Timer();
   EXPECT_FALSE(main().Timer1->isActive());
+}
+
+TEST_F(ShellGuiTest, EndingOnASignalShutsDownWithoutTheQuestion) {
+  ASSERT_TRUE(app->Create());
+  int closed = 0;
+  QObject::connect(&main(), &TForm1::closed, [&closed] { ++closed; });
+  main().endOnSignal();  // no answer is scripted: a question would fail the test
+  QCoreApplication::processEvents();
+  EXPECT_EQ(closed, 1);
+  EXPECT_TRUE(dialogs.calls().empty());
+  EXPECT_FALSE(main().isVisible());
+  EXPECT_FALSE(main().Timer1->isActive());
+  EXPECT_EQ(Active(), std::optional<bool>(false));
+  EXPECT_THAT(steps, Contains("Shutdown completed."));
+  main().endOnSignal();  // a second signal finds nothing more to do
+  QCoreApplication::processEvents();
+  EXPECT_EQ(closed, 1);
+}
+
+TEST_F(ShellGuiTest, SignalDuringTheStartUpWaitsForItsEnd) {
+  int closed = 0;
+  ctx.onStep = [&](const std::string& s) {
+    steps.push_back(s);
+    if (s == "settings") {
+      main().endOnSignal();
+      QCoreApplication::processEvents();  // as the start-up lets messages run
+    }
+  };
+  ASSERT_TRUE(app->Create());
+  QObject::connect(&main(), &TForm1::closed, [&closed] { ++closed; });
+  EXPECT_EQ(closed, 0);
+  EXPECT_THAT(steps, Contains("scripts folder"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(closed, 1);
+  EXPECT_THAT(steps, Contains("Shutdown completed."));
 }
 
 TEST_F(ShellGuiTest, FeedTickFailureDoesNotStopTheFeed) {
@@ -372,6 +426,41 @@ TEST_F(ShellGuiTest, ClosingThePeersWindowRaisesItsButton) {
   peers->buclose->click();
   EXPECT_FALSE(peers->isVisible());
   EXPECT_FALSE(main().spbpeers->isChecked());
+}
+
+TEST_F(ShellGuiTest, ClosingTheConfigurationWindowRaisesItsButton) {
+  ASSERT_TRUE(app->Create());
+  auto* config = main().windows().config;
+  for (bool saveAndClose : {true, false}) {
+    SCOPED_TRACE(saveAndClose ? "Save and close" : "close box");
+    main().spbdctconfig->click();
+    ASSERT_TRUE(config->isVisible());
+    if (saveAndClose) app->configWindow()->Button1->click();
+    else config->close();
+    EXPECT_FALSE(config->isVisible());
+    EXPECT_FALSE(main().spbdctconfig->isChecked());
+    main().spbdctconfig->click();  // one click shows it again
+    EXPECT_TRUE(config->isVisible());
+    main().spbdctconfig->click();
+  }
+}
+
+TEST_F(ShellGuiTest, MinimiseWorksAgainAfterTheDesktopRestoredTheWindows) {
+  if (TSystrayStuff::trayAvailable()) GTEST_SKIP() << "a tray is there: the windows are hidden";
+  ASSERT_TRUE(app->Create());
+  RadarWindow* radar = main().windows().radar1;
+  radar->show();
+  main().spbMinClick();
+  ASSERT_TRUE(main().isMinimized());
+  main().setWindowState(Qt::WindowNoState);  // as the window manager brings it back
+  EXPECT_FALSE(main().inTray());
+  EXPECT_FALSE(radar->isMinimized());
+  main().spbMinClick();
+  EXPECT_TRUE(main().isMinimized());
+  EXPECT_TRUE(radar->isMinimized());
+  radar->setWindowState(Qt::WindowNoState);  // only a radar window comes back
+  main().spbMinClick();                      // its minimise button
+  EXPECT_TRUE(radar->isMinimized());
 }
 
 TEST_F(ShellGuiTest, ExpandButtonTogglesItsCaption) {
