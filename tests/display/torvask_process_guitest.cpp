@@ -9,7 +9,6 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -139,7 +138,7 @@ class FramedDesktop {
  public:
   explicit FramedDesktop(const fs::path& dir) {
     if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
-        QStandardPaths::findExecutable("twm").isEmpty())
+        QStandardPaths::findExecutable("openbox").isEmpty())
       return;
     // The server picks a free display and tells its number on standard output.
     server_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
@@ -154,13 +153,11 @@ class FramedDesktop {
         10000);
     if (!number.contains('\n')) return;
     display_ = ":" + QString::fromLatin1(number.trimmed());
-    // Windows are placed where they ask to be, without asking the user.
-    const fs::path rc = dir / "twmrc";
-    std::ofstream(rc) << "RandomPlacement\nUsePPosition \"on\"\nNoGrabServer\n";
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display_);
+    env.insert("HOME", QString::fromStdString(dir.string()));  // its own settings folder
     manager_.setProcessEnvironment(env);
-    manager_.start("twm", {"-f", QString::fromStdString(rc.string())});
+    manager_.start("openbox", {});
     ok_ = manager_.waitForStarted(10000);
     // Give the manager the moment it needs to take over the screen.
     QThread::msleep(1000);
@@ -181,7 +178,7 @@ class FramedDesktop {
 TEST(TorvaskProcess, ToolBarWindowStaysWhereItWasOverRestarts) {
   TorvaskHome home;
   FramedDesktop desktop(home.dir());
-  if (!desktop.ok()) GTEST_SKIP() << "needs Xvfb and twm";
+  if (!desktop.ok()) GTEST_SKIP() << "needs Xvfb and openbox";
   {
     IniFile ini(home.settings());
     ini.writeInteger("main", "left", 300);
