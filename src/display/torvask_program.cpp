@@ -36,6 +36,8 @@ TorvaskProgram::TorvaskProgram(TorvaskProgramDeps deps)
   env_.registry = deps_.registry;
   env_.clock = deps_.clock;
   env_.instanceFolder = deps_.instanceFolder;
+  env_.relayHttp = &traffic_.http();
+  env_.relayPort = deps_.relayPort;
   env_.hooks.traffic = &traffic_;
   env_.hooks.settings = settings_.get();
   env_.hooks.timeCheck = deps_.timeCheck;

@@ -4,6 +4,7 @@
 // and the colour tables. RunTorvask builds it with the machine's clock,
 // dialogs, registry and network; tests build it with their fakes and drive
 // it like a user.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -38,6 +39,7 @@ struct TorvaskProgramDeps {
   // Where the weather library is looked for; none: the program folder,
   // then the executable's folder.
   std::optional<WeatherLibraryPlace> weatherLibrary;
+  std::uint16_t relayPort = 7979;        // the MiniView relay's local listener
 };
 
 class TorvaskProgram {

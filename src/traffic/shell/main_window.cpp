@@ -16,6 +16,7 @@
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
 #include "traffic/shell/failure_filter.h"
+#include "traffic/shell/mini_window.h"
 #include "traffic/shell/peers_window.h"
 #include "traffic/shell/placeholder_windows.h"
 #include "traffic/shell/shutdown.h"
@@ -198,6 +199,8 @@ void TForm1::setWindows(const ShellWindows& windows) {
   windows_ = windows;
   if (windows_.peers)
     connect(windows_.peers, &TForm3::closed, this, [this] { spbpeers->setPushedDown(false); });
+  if (auto* mini = qobject_cast<Tfomini*>(windows_.mini))
+    connect(mini, &Tfomini::closed, this, [this] { spbmini->setPushedDown(false); });
 }
 
 void TForm1::spbnonvislistClick() { showHide(spbnonvislist, windows_.nonpos, true); }

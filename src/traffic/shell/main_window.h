@@ -13,6 +13,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@
 
 class Clock;
 class Dialogs;
+class HttpClient;
 class RegistryStore;
 class SingleInstance;
 
@@ -52,6 +54,10 @@ struct ShellEnv {
   std::function<std::unique_ptr<RadarWindow>(const QString&, const QString&)> makeRadarWindow;
   // Makes every other tool window by its class name (placeholders by default).
   ToolWindowFactory toolWindows;
+  // The MiniView relay's HTTP client (null: its requests fail) and the port
+  // of the local listener its datagrams go to.
+  HttpClient* relayHttp = nullptr;
+  std::uint16_t relayPort = 7979;
 };
 
 // The windows the main window shows, hides or drives.

@@ -46,6 +46,14 @@ std::vector<std::string> RadarWindow::checkedMapFolders() const {
   return checked;
 }
 
+std::optional<RadarView> RadarWindow::shownView() const {
+  const QVariant lat = property("ViewLat");
+  const QVariant lon = property("ViewLon");
+  const QVariant dist = property("ViewDist");
+  if (!isVisible() || !lat.isValid() || !lon.isValid() || !dist.isValid()) return std::nullopt;
+  return RadarView{lat.toFloat(), lon.toFloat(), dist.toFloat()};
+}
+
 void RadarWindow::FormKeyDown(QKeyEvent*) {}
 
 PlaceholderRadarWindow::PlaceholderRadarWindow(const QString& objectName, const QString& caption)

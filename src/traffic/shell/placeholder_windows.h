@@ -8,8 +8,11 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "traffic/core/radar_view.h"
 
 class CheckListBox;
 class QKeyEvent;
@@ -49,6 +52,9 @@ class RadarWindow : public QWidget {
   void setMapFolders(const std::vector<std::string>& folders);
   // The folders with a check mark, in list order.
   std::vector<std::string> checkedMapFolders() const;
+  // The view (properties ViewLat, ViewLon, ViewDist of the globe window)
+  // while the window is visible; none when hidden or without a globe.
+  std::optional<RadarView> shownView() const;
 
   // The window's keyboard map; other windows pass their keys on to it.
   virtual void FormKeyDown(QKeyEvent* event);

@@ -39,6 +39,8 @@ class TrafficShell : public ShellTraffic, private RadarHooks {
 
   TrafficCore& core() { return core_; }
   Feed& feed() { return feed_; }
+  // The program's HTTP client, which other requests of the GUI thread share.
+  HttpClient& http() { return *http_; }
 
  private:
   RadarHooks& radar() const { return radar_ ? *radar_ : NullRadarHooks(); }
