@@ -1,0 +1,67 @@
+#include "tools/core/kml_templates.h"
+
+#include <fstream>
+
+#include "platform/ini_file.h"
+
+namespace torvask {
+
+namespace {
+
+std::string Trimmed(const std::string& line) {
+  std::size_t first = 0;
+  std::size_t last = line.size();
+  while (first < last && static_cast<unsigned char>(line[first]) <= ' ') ++first;
+  while (last > first && static_cast<unsigned char>(line[last - 1]) <= ' ') --last;
+  return line.substr(first, last - first);
+}
+
+bool ReadLists(const std::filesystem::path& file, KmlSectionLists& lists) {
+  for (std::size_t i = 0; i < kKmlSections.size(); ++i)
+    if (!ReadKmlSection(kKmlSections[i], file, lists[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+bool ReadKmlSection(const std::string& name, const std::filesystem::path& file,
+                    std::vector<std::string>& list) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  const std::string marker = "[%" + name + "%]";
+  std::string line;
+  bool found = false;
+  while (!found && std::getline(in, line)) found = line.find(marker) != std::string::npos;
+  if (!found) return true;
+  std::vector<std::string> lines;
+  while (std::getline(in, line) && line.find("[%") == std::string::npos) {
+    std::string kept = Trimmed(line);
+    if (!kept.empty()) lines.push_back(std::move(kept));
+  }
+  list = std::move(lines);
+  return true;
+}
+
+bool LoadKmlTemplates(const std::filesystem::path& aircraftFile,
+                      const std::filesystem::path& cockpitFile, KmlTemplates& templates) {
+  if (!aircraftFile.empty() && !ReadLists(aircraftFile, templates.aircraft)) return false;
+  if (!cockpitFile.empty() && !ReadLists(cockpitFile, templates.cockpit)) return false;
+  return true;
+}
+
+bool LoadKmlControl(bool cockpit, const std::filesystem::path& file, KmlTemplates& templates) {
+  IniFile ini;
+  if (!ini.load(file)) return false;
+  constexpr const char* kSection = "%control%";
+  const KmlViewOptions defaults;
+  KmlViewOptions& options = cockpit ? templates.cockpitOptions : templates.aircraftOptions;
+  options.trails = ini.readBool(kSection, "trails", defaults.trails);
+  options.peers = ini.readBool(kSection, "peers", defaults.peers);
+  options.flights = ini.readBool(kSection, "flights", defaults.flights);
+  options.selected = ini.readBool(kSection, "selected", defaults.selected);
+  options.onground = ini.readBool(kSection, "onground", defaults.onground);
+  options.history = ini.readInteger(kSection, "history", defaults.history);
+  return true;
+}
+
+}  // namespace torvask
