@@ -179,7 +179,8 @@ void LabelEditorAndScript(Rows& r, const InventoryParams& p) {
   SettingsRow& file = r.s("script", "filename", "", Edit(kScript, "Edit1"));
   file.load = [](SettingsRun& run, const SettingValue& v) {
     run.set(Edit(kScript, "Edit1"), v);
-    if (v.s.empty()) return;
+    // A plain file name of the scripts folder only: the stored name must not lead elsewhere.
+    if (v.s.empty() || v.s.find_first_of("/\\") != std::string::npos || v.s.find("..") != std::string::npos) return;
     std::ifstream in(run.services().appdir / "skarnel-scripts" / v.s, std::ios::binary);
     if (!in) return;
     std::vector<std::string> lines;

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QWidget>
 #include <filesystem>
 #include <fstream>
@@ -236,6 +237,27 @@ TEST_F(SettingsEngineTest, WrongKindsAndBadIndexesGiveDefaultsOrNoSelection) {
   EXPECT_EQ(p->get(Index(kControl, "cbclock")).i, -1) << "index the list does not have";
   EXPECT_EQ(p->get(Slider(kControl, "TrackBar1", 0, 0)).i, 100) << "clamped by the slider";
   EXPECT_EQ(p->get(Edit(kScript, "Edit1")).s, "") << "an empty text stays empty";
+}
+
+TEST_F(SettingsEngineTest, ScriptFileIsTakenFromTheScriptsFolderOnly) {
+  std::filesystem::create_directories(appdir_ / "skarnel-scripts");
+  std::ofstream(appdir_ / "skarnel-scripts" / "night.gsc") << "ONNOPOS\r\nDOCHIME\r\n";
+  std::ofstream(appdir_ / "outside.gsc") << "SECRET\r\n";
+  const auto memo = [](Program& p) {
+    auto* edit = p.controls.window(kScript)->findChild<QPlainTextEdit*>("Memo1");
+    return edit ? edit->toPlainText() : QString();
+  };
+  writeFile("[script]\nfilename=night.gsc\n");
+  auto p = program();
+  p->engine->LoadSettings(ini());
+  EXPECT_EQ(memo(*p), "ONNOPOS\nDOCHIME");
+  for (const char* name : {"../outside.gsc", "..\\outside.gsc", "/etc/hostname"}) {
+    writeFile(std::string("[script]\nfilename=") + name + "\n");
+    auto other = program();
+    other->engine->LoadSettings(ini());
+    EXPECT_EQ(memo(*other), "") << name;
+    EXPECT_EQ(other->get(Edit(kScript, "Edit1")).s, name);
+  }
 }
 
 struct LocaleCase {

@@ -1,0 +1,263 @@
+#include "tools/core/script_check.h"
+
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <system_error>
+
+namespace torvask {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Blanks and control characters off both ends.
+std::string Trimmed(std::string_view text) {
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
+  while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
+  return std::string(text.substr(first, last - first));
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+// CR LF, LF and CR end a line; a line end at the very end adds no line.
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    lines.emplace_back(text.substr(start, end - start));
+    const bool crlf = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';
+    start = end + (crlf ? 2 : 1);
+  }
+  return lines;
+}
+
+std::string LineNumber(std::size_t index) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%3.3d", static_cast<int>(10 * index + 10));
+  return text;
+}
+
+// Removes "{...}"; a "}" before the first "{" (or none at all) takes the
+// whole text up to and including that "{" with it.
+void RemoveComments(std::string& text) {
+  for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{')) {
+    const std::size_t close = text.find('}');
+    if (close != std::string::npos && close > open) text.erase(open, close - open + 1);
+    else text.erase(0, open + 1);
+  }
+}
+
+void CollapseBlanks(std::string& text) {
+  for (int pass = 0; pass < 5; ++pass) {
+    std::string collapsed;
+    collapsed.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      collapsed += text[i];
+      if (text[i] == ' ' && i + 1 < text.size() && text[i + 1] == ' ') ++i;
+    }
+    text = std::move(collapsed);
+  }
+}
+
+bool IsPlainFileName(const std::string& name) {
+  return name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
+}
+
+bool ReadIncludeFile(const fs::path& path, std::vector<std::string>& lines) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string data(kMaxIncludeBytes, '\0');
+  in.read(data.data(), static_cast<std::streamsize>(data.size()));
+  data.resize(static_cast<std::size_t>(in.gcount()));
+  lines = SplitLines(data);
+  return true;
+}
+
+// Replaces include lines by the lines of their files. Every line is looked
+// at once, so an include line that cannot be expanded is reported once and
+// stays (its check reports it later); a file already on its own include
+// chain or nested too deep stays unexpanded, and expansion ends once the
+// script is too long to be checked anyway.
+class IncludeExpander {
+ public:
+  IncludeExpander(const fs::path& folder, std::vector<std::string>& messages)
+      : folder_(folder), messages_(messages) {}
+
+  std::vector<std::string> Expand(const std::vector<std::string>& lines) {
+    std::deque<Pending> todo;
+    for (const std::string& line : lines) todo.push_back({line, {}});
+    std::vector<std::string> out;
+    while (!todo.empty()) {
+      Pending next = std::move(todo.front());
+      todo.pop_front();
+      std::string line = Trimmed(next.line);
+      std::vector<std::string> included;
+      if (out.size() < kMaxScriptLines && line.rfind('$', 0) == 0 && Include(line, next.chain, included)) {
+        next.chain.push_back(IncludeName(line));
+        for (auto it = included.rbegin(); it != included.rend(); ++it) todo.push_front({*it, next.chain});
+        continue;
+      }
+      out.push_back(std::move(line));
+    }
+    return out;
+  }
+
+ private:
+  struct Pending {
+    std::string line;
+    std::vector<std::string> chain;  // the files this line came through
+  };
+
+  static std::string IncludeName(const std::string& line) {
+    const std::size_t close = line.find('$', 1);
+    return close == std::string::npos ? std::string() : line.substr(1, close - 1);
+  }
+
+  // True when `line` was replaced by the lines of its file.
+  bool Include(const std::string& line, const std::vector<std::string>& chain,
+               std::vector<std::string>& included) {
+    const std::string name = IncludeName(line);
+    if (name.empty()) {
+      messages_.push_back("E550 Include file statement incomplete");
+      return false;
+    }
+    const fs::path path = folder_ / name;
+    if (!IsPlainFileName(name)) {
+      messages_.push_back("E500 Include file not found: " + path.string());
+      return false;
+    }
+    for (const std::string& file : chain)
+      if (file == name) return false;
+    if (chain.size() >= static_cast<std::size_t>(kMaxIncludeDepth) || reads_ >= kMaxIncludeReads)
+      return false;
+    ++reads_;
+    if (!ReadIncludeFile(path, included)) {
+      messages_.push_back("E500 Include file not found: " + path.string());
+      return false;
+    }
+    return true;
+  }
+
+  fs::path folder_;
+  std::vector<std::string>& messages_;
+  int reads_ = 0;
+};
+
+bool HasAny(const std::string& text, std::initializer_list<const char*> words) {
+  for (const char* word : words)
+    if (text.find(word) != std::string::npos) return true;
+  return false;
+}
+
+void CheckStatements(const std::string& line, const std::string& number,
+                     std::vector<std::string>& messages) {
+  std::string statement = line.size() > 5 ? line.substr(5, 255) : std::string();
+  const std::string upper = Upper(statement);
+  if (HasAny(upper, {"ONALTITUDE", "ONSPEED", "ONTRACK", "ONVRATE"}) &&
+      !HasAny(upper, {"ONFLIGHT", "ONMODES", "ONREG", "ONAREA", "ONGATE", "ONNOPOS", "ONRANGE"})) {
+    messages.push_back("\"" + upper + "\"");
+    messages.push_back("E300 Unspecified statement in line " + number);
+  }
+  while (!statement.empty()) {
+    const std::string saved = statement;
+    int code = 0;
+    std::array<std::string, 8> arguments;
+    if (ParseStatement(statement, code, arguments) < 0) {
+      messages.push_back("\"" + saved + "\"");
+      messages.push_back("E100 Unknown statement in line " + number);
+      continue;
+    }
+    if (code < 1000) continue;
+    const int needed = code % 10;
+    for (int i = 0; i < needed && i < 8; ++i) {
+      if (!arguments[static_cast<std::size_t>(i)].empty()) continue;
+      messages.push_back("\"" + saved + "\"");
+      messages.push_back("E200 Argument missing in line " + number);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+std::string NextWord(std::string& text) {
+  const std::size_t blank = text.find(' ');
+  const std::string word = Trimmed(std::string_view(text).substr(0, blank));
+  text = blank == std::string::npos ? std::string() : Trimmed(std::string_view(text).substr(blank + 1));
+  return word;
+}
+
+std::string NextQuoted(std::string& text) {
+  const std::size_t open = text.find('"');
+  const std::string_view rest =
+      open == std::string::npos ? std::string_view(text) : std::string_view(text).substr(open + 1);
+  const std::size_t close = rest.find('"');
+  if (close == std::string_view::npos) {
+    text = Trimmed(rest);
+    return {};
+  }
+  const std::string argument = Trimmed(rest.substr(0, close));
+  text = Trimmed(rest.substr(close + 1));
+  return argument;
+}
+
+int ParseStatement(std::string& statement, int& code, std::array<std::string, 8>& arguments) {
+  for (std::string& argument : arguments) argument.clear();
+  code = 0;
+  const std::string word = Upper(NextWord(statement));
+  for (const ScriptKeyword& keyword : kScriptKeywords)
+    if (word == keyword.word) code = keyword.code;
+  const int result = code != 0 ? code : kUnknownStatement;
+  const int n = code % 10;
+  const bool condition = code > 0 && code < 1000;
+  auto next = [&](std::size_t i) {
+    arguments[i] = condition ? NextWord(statement) : NextQuoted(statement);
+  };
+  for (int i = 0; i < n && i < 5; ++i) next(static_cast<std::size_t>(i));
+  if (n >= 6) {
+    next(5);
+    if (condition) {
+      next(6);
+      next(7);
+    }
+  }
+  return result;
+}
+
+ScriptCheck CompileScript(std::string_view script, const fs::path& scriptsFolder) {
+  ScriptCheck check;
+  std::string text = Trimmed(script);
+  RemoveComments(text);
+  CollapseBlanks(text);
+  std::vector<std::string> lines;
+  for (const std::string& line : SplitLines(Trimmed(text))) {
+    std::string kept = Trimmed(line);
+    if (!kept.empty()) lines.push_back(std::move(kept));
+  }
+  lines = IncludeExpander(scriptsFolder, check.messages).Expand(lines);
+  if (lines.size() >= kMaxScriptLines) {
+    check.messages.push_back("E900 Too many statements in file");
+    check.text = text;
+    return check;
+  }
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::string numbered = " " + LineNumber(k) + " " + lines[k];
+    CheckStatements(numbered, LineNumber(k), check.messages);
+    check.text += numbered;
+    if (k + 1 < lines.size()) check.text += '\n';
+  }
+  return check;
+}
+
+}  // namespace torvask
