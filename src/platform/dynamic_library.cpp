@@ -17,8 +17,9 @@ struct LibraryName {
   std::string_view onLinux;
 };
 
-constexpr std::array<LibraryName, 3> kLibraryNames{{
+constexpr std::array<LibraryName, 4> kLibraryNames{{
     {"metar.dll", "libmetar.so"},
+    {"kovrin.dll", "libkovrin.so"},
     {"rtlsdr.dll", "librtlsdr.so.0"},
     {"libusb-1.0.dll", "libusb-1.0.so.0"},
 }};

@@ -11,9 +11,10 @@
 #include <string_view>
 #include <vector>
 
-// "metar.dll" -> "libmetar.so", "rtlsdr.dll" -> "librtlsdr.so.0",
-// "libusb-1.0.dll" -> "libusb-1.0.so.0" (names match without regard to
-// ASCII case); any other name is returned unchanged.
+// "metar.dll" -> "libmetar.so", "kovrin.dll" -> "libkovrin.so",
+// "rtlsdr.dll" -> "librtlsdr.so.0", "libusb-1.0.dll" -> "libusb-1.0.so.0"
+// (names match without regard to ASCII case); any other name is returned
+// unchanged.
 std::string LinuxLibraryName(std::string_view windowsName);
 
 class DynamicLibrary {

@@ -10,7 +10,7 @@ RadioGroup::RadioGroup(QWidget* parent) : RadioGroup(QString(), parent) {}
 
 RadioGroup::RadioGroup(const QString& caption, QWidget* parent)
     : QGroupBox(caption, parent), group_(new QButtonGroup(this)), layout_(new QVBoxLayout(this)) {
-  connect(group_, &QButtonGroup::idClicked, this, &RadioGroup::userClicked);
+  connect(group_, &QButtonGroup::idClicked, this, &RadioGroup::buttonClicked);
 }
 
 void RadioGroup::setItems(const std::vector<std::string>& items) {
@@ -61,8 +61,9 @@ void RadioGroup::showIndex(int index) {
   group_->setExclusive(true);
 }
 
-void RadioGroup::userClicked(int index) {
+void RadioGroup::buttonClicked(int index) {
   if (index == itemIndex_) return;
   itemIndex_ = index;
-  emit onClick();
+  emit clickedByUser();
+  if (itemIndex_ == index) emit onClick();  // not refused
 }

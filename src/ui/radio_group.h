@@ -3,7 +3,9 @@
 // whenever the item index changes to an item, by a user click or from code
 // (settings loads rely on that); a click on the item already chosen, or
 // setting the index to -1, runs nothing. Setting an index beyond the items
-// chooses the last item.
+// chooses the last item. A user's click is announced first on its own, so a
+// handler can refuse the choice by setting the index back; the click event
+// then runs for that change alone.
 #include <QGroupBox>
 #include <string>
 #include <string_view>
@@ -33,10 +35,12 @@ class RadioGroup : public QGroupBox {
 
  signals:
   void onClick();
+  // Only a user's click, before onClick(); itemIndex() is the chosen item.
+  void clickedByUser();
 
  private:
   void showIndex(int index);
-  void userClicked(int index);
+  void buttonClicked(int index);
 
   QButtonGroup* group_;
   QVBoxLayout* layout_;

@@ -34,7 +34,8 @@ TEST(LinuxLibraryName, MapsTheKnownWindowsNames) {
       {"METAR.DLL", "libmetar.so"},
       {"rtlsdr.dll", "librtlsdr.so.0"},
       {"libusb-1.0.dll", "libusb-1.0.so.0"},
-      {"kovrin.dll", "kovrin.dll"},
+      {"kovrin.dll", "libkovrin.so"},
+      {"other.dll", "other.dll"},
       {"libm.so.6", "libm.so.6"},
   };
   for (const Row& row : rows) EXPECT_EQ(LinuxLibraryName(row.windows), row.onLinux) << row.windows;

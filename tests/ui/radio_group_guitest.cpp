@@ -64,3 +64,19 @@ TEST_F(RadioGroupTest, NewItemsKeepAValidIndex) {
   EXPECT_EQ(group_->itemIndex(), -1);
   EXPECT_EQ(seen_, (std::vector<int>{1}));
 }
+
+TEST_F(RadioGroupTest, UserClicksAreAnnouncedBeforeTheClickEvent) {
+  std::vector<int> users;
+  QObject::connect(group_, &RadioGroup::clickedByUser, [&] {
+    users.push_back(group_->itemIndex());
+    if (group_->itemIndex() == 2) group_->setItemIndex(0);  // refused: back to item 0
+  });
+  group_->setItemIndex(1);     // code: no user announcement
+  group_->button(0)->click();  // accepted
+  group_->button(2)->click();  // refused
+  EXPECT_EQ(users, (std::vector<int>{0, 2}));
+  // The refused item never reaches the click event; the way back does.
+  EXPECT_EQ(seen_, (std::vector<int>{1, 0, 0}));
+  EXPECT_EQ(group_->itemIndex(), 0);
+  EXPECT_TRUE(group_->button(0)->isChecked());
+}

@@ -3,7 +3,10 @@
 #include <memory>
 
 #include "tools/core/flight_info_actions.h"
+#include "tools/windows/alert_manager.h"
 #include "tools/windows/details_wiring.h"
+#include "tools/windows/sbs_drivers_wiring.h"
+#include "tools/windows/script_window.h"
 #include "tools/windows/weather_display_manager.h"
 #include "traffic/shell/tool_window_factory.h"
 
@@ -16,6 +19,9 @@ void RegisterToolWindows(ToolWindowFactory& factory, const ToolWindowDeps& deps)
   RegisterWeatherDisplayManager(factory, deps);
   auto flightInfo = std::make_shared<FlightInfoRelay>();
   RegisterAircraftDetails(factory, deps, flightInfo);
+  RegisterAlertManager(factory, deps);
+  RegisterScriptEditor(factory, deps);
+  WireSbsDrivers(deps);
 }
 
 }  // namespace torvask

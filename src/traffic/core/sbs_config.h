@@ -37,6 +37,22 @@ void WriteSbsConfig(IniFile& file, const SbsConfig& config);
 // [LastIniFile] sbsconfig of the file, empty when missing.
 std::string ReadLastSbsConfigName(const IniFile& file);
 
+// The receiver position as the six position combos show it: hemisphere
+// ("N"/"S", "E"/"W"), whole degrees and hundredths.
+struct ReceiverPositionTexts {
+  std::string lat0, lat1, lat2;
+  std::string long0, long1, long2;
+};
+
+// The receiver position in degrees, south and west negative, with its texts
+// (dot-formatted, at most 10 and 11 characters).
+struct ReceiverPosition {
+  double lat = 0;
+  double lon = 0;
+  std::string latText;
+  std::string lonText;
+};
+
 // Airport codes are upper-cased letter by letter (a..z only).
 std::string UpperCaseAscii(std::string_view text);
 

@@ -1,12 +1,16 @@
 #pragma once
 // The calls the program shell makes into the settings file, the traffic
 // tables, the radar windows and the tool windows during start-up and
-// shut-down. Each interface does nothing by default; the parts behind them
+// shut-down (and the Configuration window's calls into the data-source
+// binding of the tools). Each interface does nothing by default; the parts behind them
 // override what they provide and the program wires them in.
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "traffic/core/sbs_config.h"
 
 namespace torvask {
 
@@ -75,6 +79,13 @@ class ShellTools {
   // The folded "METAR" or "TAF" of a station; empty when there is none.
   virtual std::string weatherText(const std::string& /*kind*/, const std::string& /*station*/) {
     return {};
+  }
+  // The Configuration window's receiver position changed (n is 1); returns n.
+  virtual int notifySbsPosition(int n) { return n; }
+  // The position the window's combos show, as the data-source binding keeps
+  // it; none when a combo holds no number.
+  virtual std::optional<ReceiverPosition> applySbsPosition(const ReceiverPositionTexts& /*texts*/) {
+    return std::nullopt;
   }
 };
 

@@ -3,6 +3,7 @@
 #include "traffic/settings/control_names.h"
 #include "traffic/shell/peers_window.h"
 #include "traffic/shell/config_window.h"
+#include "traffic/shell/mini_window.h"
 #include "traffic/shell/placeholder_windows.h"
 #include "traffic/shell/systray.h"
 
@@ -48,14 +49,14 @@ void TorvaskApp::recordTags() {
     if (auto* radar = dynamic_cast<RadarWindow*>(find(c.objectName))) c.tag = radar->Tag;
 }
 
-TForm11* TorvaskApp::createConfigWindow() {
+TForm11* TorvaskApp::createConfigWindow(const ShellWindows& w) {
   ConfigWindowEnv config;
   config.appdir = env_.ctx->appdir;
   config.clock = env_.clock;
   config.dialogs = env_.dialogs;
   TForm1* form1 = form1_;
   config.hooks.forwardKey = [form1](QKeyEvent* event) { form1->FormKeyDown(event); };
-  config.hooks.dataInterfaceDown = [form1] { return form1->spbdctconfig->pushedDown(); };
+  config.hooks.dataInterfaceDown = [form1] { return form1->budct->pushedDown(); };
   ShellHooks* hooks = &env_.hooks;
   config.hooks.getWeatherText = [hooks](const std::string& kind, const std::string& station) {
     return hooks->Tools().weatherText(kind, station);
@@ -68,9 +69,33 @@ TForm11* TorvaskApp::createConfigWindow() {
   };
   // The window is gone: the tool-bar button that shows it comes up with it.
   config.hooks.releaseConfigButtons = [form1] { form1->spbdctconfig->setPushedDown(false); };
+  config.hooks.notifySbsPosition = [hooks](int n) { hooks->Tools().notifySbsPosition(n); };
+  config.hooks.applySbsPosition = [hooks](const ReceiverPositionTexts& texts) {
+    return hooks->Tools().applySbsPosition(texts);
+  };
+  RadarWindow* radar1 = w.radar1;
+  RadarWindow* radar2 = w.radar2;
+  config.hooks.radarView = [radar1, radar2](int tag) {
+    return (tag == 1 ? radar1 : radar2)->shownView();
+  };
   configWindow_ = add(std::make_unique<TForm11>(std::move(config)), "TForm11");
   configWindow_->FormCreate();
   return configWindow_;
+}
+
+QWidget* TorvaskApp::createMiniView(const ShellWindows& w) {
+  MiniViewEnv mini;
+  mini.flags = &env_.ctx->flags;
+  mini.http = env_.relayHttp;
+  mini.udpPort = env_.relayPort;
+  RadarWindow* radar1 = w.radar1;
+  RadarWindow* radar2 = w.radar2;
+  mini.radarView = [radar1, radar2]() -> std::optional<RadarView> {
+    if (radar1->isVisible()) return radar1->shownView();
+    if (radar2->isVisible()) return radar2->shownView();
+    return std::nullopt;
+  };
+  return add(std::make_unique<Tfomini>(std::move(mini)), "Tfomini");
 }
 
 bool TorvaskApp::Create() {
@@ -98,7 +123,7 @@ bool TorvaskApp::Create() {
   w.radar2->Tag = 2;
   QCoreApplication::processEvents();
   toolWindow("Tbssocket", kSocket, QString());
-  w.mini = toolWindow("Tfomini", kMini, "MiniView");
+  w.mini = createMiniView(w);
   toolWindow("Tfometar", kMetar, "WX");
   toolWindow("Twxlist", kWxList, "WX reports");
   w.console = toolWindow("Tfoconsole", kConsole, "ATC console");
@@ -125,7 +150,7 @@ bool TorvaskApp::Create() {
   toolWindow("Tfosearch", kSearch, "Search");
   w.script = toolWindow("Tfoscript", kScript, "Skarnel Veldmar Script");
   toolWindow("TfoWinds", kWinds, "Weather charts");
-  w.config = createConfigWindow();
+  w.config = createConfigWindow(w);
   form1_->setWindows(w);
   form1_->show();
   recordTags();

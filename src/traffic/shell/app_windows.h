@@ -44,7 +44,8 @@ class TorvaskApp {
                       const QString& caption);
   RadarWindow* radarWindow(const QString& objectName, const QString& caption);
   void recordTags();
-  TForm11* createConfigWindow();
+  TForm11* createConfigWindow(const ShellWindows& w);
+  QWidget* createMiniView(const ShellWindows& w);
 
   ShellEnv& env_;
   TForm1* form1_ = nullptr;

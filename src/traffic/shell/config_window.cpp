@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <cmath>
 #include <utility>
 
 #include "platform/clock.h"
@@ -77,6 +78,11 @@ TForm11::TForm11(ConfigWindowEnv env, QWidget* parent)
   connect(cbin, &ComboBox::onChange, this, &TForm11::cbinChange);
   connect(cbqnh, &CheckBox::onClick, this, &TForm11::cbqnhClick);
   connect(Button1, &QPushButton::clicked, this, &TForm11::Button1Click);
+  connect(buscreen1, &QPushButton::clicked, this, &TForm11::buscreen1Click);
+  connect(buscreen2, &QPushButton::clicked, this, &TForm11::buscreen2Click);
+  connect(rgdatasource1, &RadioGroup::clickedByUser, this, &TForm11::rgdatasource1Click);
+  // A choice made by code (the settings load) becomes the accepted one.
+  connect(rgdatasource1, &RadioGroup::onClick, this, [this] { sourceindex = rgdatasource1->itemIndex(); });
   for (CheckBox* box : {cbrawlog, cbtcas, cbrts, cbmiro})
     connect(box, &CheckBox::onClick, this, &TForm11::cbrawlogClick);
 }
@@ -135,10 +141,14 @@ void TForm11::buildHiddenControls() {
   cbdctgps = NewControl<CheckBox>(h, "cbdctgps", QString("Use GPS pos"));
   cbconfig = NewEditableCombo(h, "cbconfig");
   cbconfig->setToolTip("SBS configuration file name");
+  buscreen1 = NewControl<QPushButton>(h, "buscreen1", QString("From screen center #1"));
+  buscreen2 = NewControl<QPushButton>(h, "buscreen2", QString("From screen center #2"));
   rgdatasource1 = NewControl<RadioGroup>(h, "rgdatasource1", QString("Data source"));
   rgdatasource1->setItems({"Receiver library", "Network", "Network 30003"});
-  edsourceip = NewEdit(h, "edsourceip", "127.0.0.1");
-  edsourceport = NewEdit(h, "edsourceport", "30003");
+  Panel1 = NewControl<QWidget>(h, "Panel1");
+  edsourceip = NewEdit(Panel1, "edsourceip", "127.0.0.1");
+  edsourceport = NewEdit(Panel1, "edsourceport", "30003");
+  pn30003 = NewLabel(Panel1, "pn30003", "30003");
   ednetwork = NewEdit(h, "ednetwork", "MIN");
   edmasterip = NewEdit(h, "edmasterip", "0.0.0.0");
   edmasterport = NewEdit(h, "edmasterport", "00000");
@@ -372,7 +382,7 @@ void TForm11::Button1Click() {
   // from being saved.
   if (h.dataInterfaceDown && h.dataInterfaceDown() && h.notifySbsPosition)
     Guarded([&] { h.notifySbsPosition(1); });
-  if (h.applySbsPosition) Guarded([&] { h.applySbsPosition(); });
+  applyPosition();
   if (!SaveSbsConfig(mainSbsFile())) {
     reportSaveFailure(mainSbsFile());
     return;  // stays open, so the user can try again
@@ -395,6 +405,57 @@ void TForm11::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+// --- hidden receiver position and data-source choice ---------------------------------
+
+void TForm11::applyPosition() {
+  const ConfigWindowHooks& h = env_.hooks;
+  if (!h.applySbsPosition) return;
+  const ReceiverPositionTexts texts{cblat0->text(),  cblat1->text(),  cblat2->text(),
+                                    cblong0->text(), cblong1->text(), cblong2->text()};
+  // A combo without a number keeps the position applied before.
+  Guarded([&] {
+    if (std::optional<ReceiverPosition> kept = h.applySbsPosition(texts)) receiverPosition_ = std::move(kept);
+  });
+}
+
+void TForm11::fromScreenCentre(int tag) {
+  const ConfigWindowHooks& h = env_.hooks;
+  cbdctgps->setChecked(false);
+  const std::optional<RadarView> view = h.radarView ? h.radarView(tag) : std::nullopt;
+  if (view) {
+    // Whole degrees and hundredths, both cut toward zero.
+    const auto set = [](float value, ComboBox* hemisphere, ComboBox* degrees, ComboBox* hundredths) {
+      const double magnitude = std::fabs(static_cast<double>(value));
+      const double whole = std::trunc(magnitude);
+      hemisphere->setItemIndex(value < 0 ? 1 : 0);
+      degrees->setItemIndex(static_cast<int>(whole));
+      hundredths->setItemIndex(static_cast<int>(std::trunc((magnitude - whole) * 100)));
+    };
+    set(view->lat, cblat0, cblat1, cblat2);
+    set(view->lon, cblong0, cblong1, cblong2);
+  }
+  applyPosition();
+  if (h.notifySbsPosition) Guarded([&] { h.notifySbsPosition(1); });
+}
+
+void TForm11::rgdatasource1Click() {
+  const ConfigWindowHooks& h = env_.hooks;
+  if (h.dataInterfaceDown && h.dataInterfaceDown()) return;
+  const int index = rgdatasource1->itemIndex();
+  if (rgdatasource1->itemText(index).find("n/a") != std::string::npos) {
+    rgdatasource1->setItemIndex(sourceindex);
+    return;
+  }
+  sourceindex = index;
+  showSourcePanels(index);
+}
+
+void TForm11::showSourcePanels(int index) {
+  Panel1->setVisible(index != 0);
+  pn30003->setVisible(index == 2);
+  edsourceport->setVisible(index == 1);
 }
 
 void TForm11::cbrawlogClick() {

@@ -16,10 +16,12 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "traffic/core/feed_parser.h"
 #include "traffic/core/feed_tick.h"
+#include "traffic/core/radar_view.h"
 #include "traffic/core/sbs_config.h"
 #include "ui/check_box.h"
 #include "ui/combo_box.h"
@@ -42,9 +44,12 @@ struct ConfigWindowHooks {
   std::function<void()> releaseConfigButtons;
   // The main window's data-interface button is down.
   std::function<bool()> dataInterfaceDown;
-  // The receiver position changed (argument 1) / apply it. May throw.
+  // The receiver position changed (argument 1); the position the combos
+  // show, as the data-source binding keeps it (none: a combo holds no number).
   std::function<void(int)> notifySbsPosition;
-  std::function<void()> applySbsPosition;
+  std::function<std::optional<ReceiverPosition>(const ReceiverPositionTexts&)> applySbsPosition;
+  // The view of radar window 1 or 2 while it is visible.
+  std::function<std::optional<RadarView>(int tag)> radarView;
   // The aircraft database is open, and the location record it keeps.
   std::function<bool()> sqlActive;
   std::function<int(const std::string& config, const std::string& lat, const std::string& lon)>
@@ -89,6 +94,13 @@ class TForm11 : public QWidget {
   // Hands the receiver position of the data-interface settings to the
   // aircraft database's location record while its session is open.
   void StoreLocationRecord();
+  // Hidden controls: the receiver position from the view of radar window 1
+  // or 2, and the data-source choice, which refuses a source marked "n/a".
+  void buscreen1Click() { fromScreenCentre(1); }
+  void buscreen2Click() { fromScreenCentre(2); }
+  void rgdatasource1Click();
+  // The receiver position the binding kept at the last apply; none before.
+  const std::optional<ReceiverPosition>& receiverPosition() const { return receiverPosition_; }
   AutoQnhState autoQnhState() const { return autoQnhState_; }
   // The [init] sbs flag.
   bool sbsSaved() const { return sbsFlag_; }
@@ -111,10 +123,13 @@ class TForm11 : public QWidget {
   // data sources, network and relay switches.
   QWidget* hiddenControls;
   ComboBox *cblat0, *cblat1, *cblat2, *cblong0, *cblong1, *cblong2;
+  QPushButton *buscreen1, *buscreen2;
   CheckBox* cbdctgps;
   ComboBox* cbconfig;
   RadioGroup* rgdatasource1;
-  int sourceindex = 0;
+  int sourceindex = 0;  // the data source last accepted (or loaded)
+  QWidget* Panel1;      // the network source's address
+  QLabel* pn30003;
   QLineEdit *edsourceip, *edsourceport, *ednetwork, *edmasterip, *edmasterport;
   CheckBox *cbpsync, *cbplaneplotter, *cbpionet1, *cbrawlog, *cbtcas, *cbrts, *cbmiro, *cb7933,
       *cbmaster, *cbslave;
@@ -132,6 +147,9 @@ class TForm11 : public QWidget {
   void chooseSbsFile();
   SbsConfig configFromControls() const;
   void setAutoQnhState(AutoQnhState state);
+  void fromScreenCentre(int tag);
+  void applyPosition();
+  void showSourcePanels(int index);
   void reportSaveFailure(const std::filesystem::path& path);
   std::filesystem::path mainSbsFile() const;
 
@@ -139,6 +157,7 @@ class TForm11 : public QWidget {
   bool sbsFlag_ = false;
   AutoQnhState autoQnhState_ = AutoQnhState::Idle;
   int locationRecord_ = -1;
+  std::optional<ReceiverPosition> receiverPosition_;
 };
 
 }  // namespace torvask

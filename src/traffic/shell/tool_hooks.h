@@ -4,6 +4,7 @@
 // what ShellTools does by default.
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ class ShellToolHooks : public ShellTools {
   std::function<void()> switchOffPcrMonitorCall;
   std::function<void()> weatherTimerCall;
   std::function<std::string(const std::string&, const std::string&)> weatherTextCall;
+  std::function<int(int)> notifySbsPositionCall;
+  std::function<std::optional<ReceiverPosition>(const ReceiverPositionTexts&)> applySbsPositionCall;
 
   void loadSbsDrivers() override { Run(loadSbsDriversCall); }
   void labelEditorReload() override { Run(labelEditorReloadCall); }
@@ -57,6 +60,12 @@ class ShellToolHooks : public ShellTools {
   void weatherTimer() override { Run(weatherTimerCall); }
   std::string weatherText(const std::string& kind, const std::string& station) override {
     return weatherTextCall ? weatherTextCall(kind, station) : std::string();
+  }
+  int notifySbsPosition(int n) override {
+    return notifySbsPositionCall ? notifySbsPositionCall(n) : n;
+  }
+  std::optional<ReceiverPosition> applySbsPosition(const ReceiverPositionTexts& texts) override {
+    return applySbsPositionCall ? applySbsPositionCall(texts) : std::nullopt;
   }
 
  private:

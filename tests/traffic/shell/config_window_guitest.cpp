@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -51,7 +52,17 @@ class ConfigWindow : public ::testing::Test {
       locations_.push_back(config + " " + lat + " " + lon);
       return -1;
     };
-    env.hooks.applySbsPosition = [] { throw std::invalid_argument("'' is not a number"); };
+    env.hooks.applySbsPosition = [this](const ReceiverPositionTexts& t) -> std::optional<ReceiverPosition> {
+      applied_.push_back(t.lat0 + t.lat1 + "." + t.lat2 + " " + t.long0 + t.long1 + "." + t.long2);
+      if (throwOnApply_) throw std::invalid_argument("'' is not a number");
+      return ReceiverPosition{1, 2, "1", "2"};
+    };
+    env.hooks.notifySbsPosition = [this](int n) { notified_.push_back(n); };
+    env.hooks.dataInterfaceDown = [this] { return dataInterfaceDown_; };
+    env.hooks.radarView = [this](int tag) -> std::optional<RadarView> {
+      if (tag == 2) return view2_;
+      return std::nullopt;
+    };
     env.hooks.forwardKey = [this](QKeyEvent* e) { keys_.push_back(e->key()); };
     window_ = std::make_unique<TForm11>(env);
     window_->FormCreate();
@@ -70,6 +81,11 @@ class ConfigWindow : public ::testing::Test {
   std::unique_ptr<TForm11> window_;
   std::string report_;
   bool throwOnFetch_ = false;
+  bool throwOnApply_ = true;
+  bool dataInterfaceDown_ = false;
+  std::optional<RadarView> view2_;
+  std::vector<std::string> applied_;
+  std::vector<int> notified_;
   bool sqlActive_ = false;
   int released_ = 0;
   std::vector<std::string> asked_, locations_;
@@ -255,6 +271,39 @@ TEST_F(ConfigWindow, RawLogSwitchWritesTheHeaderFile) {
   clock_.advanceMs(60'000);
   w.cbrts->setChecked(true);
   EXPECT_TRUE(fs::exists(appdir_ / "skarnel-logs" / "raw-20240115-132105.log"));
+}
+
+TEST_F(ConfigWindow, ScreenCentreSetsThePositionCombos) {
+  throwOnApply_ = false;
+  TForm11& w = create();
+  w.cbdctgps->setChecked(true);
+  view2_ = RadarView{-33.75f, -151.25f, 7000};  // exact in binary: no hundredth lost to the cut
+  w.buscreen2Click();
+  EXPECT_FALSE(w.cbdctgps->isChecked());
+  EXPECT_EQ(applied_, (std::vector<std::string>{"S33.75 W151.25"}));
+  EXPECT_EQ(notified_, (std::vector<int>{1}));
+  ASSERT_TRUE(w.receiverPosition().has_value());
+  w.buscreen1Click();  // window 1 not visible: the combos stay, the position is applied again
+  EXPECT_EQ(applied_.back(), "S33.75 W151.25");
+  EXPECT_EQ(notified_.size(), 2u);
+}
+
+TEST_F(ConfigWindow, DataSourceChoiceRefusesAnUnavailableSource) {
+  TForm11& w = create();
+  w.rgdatasource1->setItemIndex(1);  // as the settings load does
+  w.rgdatasource1->setItemText(0, w.rgdatasource1->itemText(0) + " (n/a)");
+  w.rgdatasource1->button(0)->click();
+  EXPECT_EQ(w.rgdatasource1->itemIndex(), 1) << "back to the loaded source";
+  w.rgdatasource1->button(2)->click();
+  EXPECT_EQ(w.sourceindex, 2);
+  EXPECT_FALSE(w.Panel1->isHidden());
+  EXPECT_FALSE(w.pn30003->isHidden());
+  EXPECT_TRUE(w.edsourceport->isHidden());
+  w.rgdatasource1->setItemIndex(0);  // code may choose it
+  EXPECT_EQ(w.rgdatasource1->itemIndex(), 0);
+  dataInterfaceDown_ = true;
+  w.rgdatasource1->button(1)->click();
+  EXPECT_EQ(w.rgdatasource1->itemIndex(), 1) << "while attached, the choice is not checked";
 }
 
 TEST_F(ConfigWindow, KeysGoToTheRadarWindows) {
