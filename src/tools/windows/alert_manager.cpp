@@ -1,6 +1,5 @@
 #include "tools/windows/alert_manager.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <system_error>

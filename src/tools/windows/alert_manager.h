@@ -45,7 +45,8 @@ class TForm8 : public QWidget, public AlertList {
   bool firstOnly() const override;
 
   // Loads both template files of the scripts folder, and the options of
-  // each, when both exist; false (nothing changed) otherwise.
+  // each, when both exist; false when one is missing (nothing changed) or
+  // cannot be read.
   bool ReloadKmlTemplates(const std::filesystem::path& scriptsFolder);
   const KmlTemplates& kml() const { return kml_; }
 

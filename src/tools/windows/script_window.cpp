@@ -71,8 +71,6 @@ Tfoscript::Tfoscript(const QString& objectName, const QString& caption, ScriptWi
   Memo2->setReadOnly(true);
   Memo3 = NewControl<QPlainTextEdit>(this, "Memo3");
   Memo3->hide();
-  Memo4 = NewControl<QPlainTextEdit>(this, "Memo4");
-  Memo4->hide();
   Button1 = NewControl<QPushButton>(this, "Button1", QString("Load...."));
   Button2 = NewControl<QPushButton>(this, "Button2", QString("Save..."));
   sbrunscript = NewControl<SpeedButton>(this, "sbrunscript");

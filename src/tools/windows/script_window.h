@@ -39,7 +39,6 @@ class Tfoscript : public QWidget {
   QLineEdit* Edit1;       // file name; silver when saved, light red after a change
   QPlainTextEdit* Memo2;  // messages of the last check
   QPlainTextEdit* Memo3;  // hidden: the checked, numbered text
-  QPlainTextEdit* Memo4;  // hidden
   QPushButton* Button1;   // "Load...."
   QPushButton* Button2;   // "Save..."
   SpeedButton* sbrunscript;
