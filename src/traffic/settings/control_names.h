@@ -71,6 +71,17 @@ inline constexpr const char* cbautoheight = "cbautoheight";
 inline constexpr const char* edicao = "edicao";
 inline constexpr const char* cbmetauto = "cbmetauto";
 inline constexpr const char* cbtaf = "cbtaf";
+// The bottom tool bar and the side panels the keys fold, show and hide.
+inline constexpr const char* pncp = "pncp";
+inline constexpr const char* Panel2 = "Panel2";
+inline constexpr const char* Panel3 = "Panel3";
+inline constexpr const char* Panel4 = "Panel4";
+// Trail recording paused; window 1's is copied to window 2.
+inline constexpr const char* cbfreeze = "cbfreeze";
+// Hidden boxes the pointer switches: labels placed by themselves, and the
+// ring centre following the GPS position.
+inline constexpr const char* cbAutoLabel = "cbAutoLabel";
+inline constexpr const char* cbctrgps = "cbctrgps";
 // The ring centre: hemisphere, degrees and two pairs of decimals.
 inline constexpr const char* cblat[4] = {"cblat0", "cblat1", "cblat2", "cblat3"};
 inline constexpr const char* cblong[4] = {"cblong0", "cblong1", "cblong2", "cblong3"};
