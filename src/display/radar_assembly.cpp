@@ -1,6 +1,8 @@
 #include "display/radar_assembly.h"
 
 #include "display/radar_controls.h"
+#include "platform/text_helpers.h"
+#include "radar/frame/merge_caches.h"
 #include "traffic/shell/app_context.h"
 #include "traffic/core/map_folders.h"
 #include "traffic/settings/settings_globals.h"
@@ -21,9 +23,13 @@ RadarAssembly::~RadarAssembly() = default;
 
 std::unique_ptr<RadarWindow> RadarAssembly::makeWindow(const QString& objectName,
                                                        const QString& caption) {
-  RadarWindowEnv env{&deps_.ctx->flags,   deps_.dialogs,
-                     deps_.programFolder, deps_.splashStatus,
-                     deps_.armWeatherRefresh, deps_.runWeatherRefresh};
+  RadarWindowEnv env;
+  env.flags = &deps_.ctx->flags;
+  env.dialogs = deps_.dialogs;
+  env.programFolder = deps_.programFolder;
+  env.splashStatus = deps_.splashStatus;
+  env.armWeatherRefresh = deps_.armWeatherRefresh;
+  env.runWeatherRefresh = deps_.runWeatherRefresh;
   auto form = std::make_unique<TGLForm>(objectName, caption, std::move(env));
   InstallDrawScene(*form, *this);
   windows_.push_back(form.get());
@@ -104,6 +110,34 @@ void RadarAssembly::setLabelPosSource(int tag, int index, int source) {
 void RadarAssembly::setPickedFlight(int index) {
   for (const QPointer<TGLForm>& w : windows_)
     if (w) w->PickedFlight = index;
+}
+
+void RadarAssembly::placeLabelByTrack(int tag, int index, const std::string& track) {
+  RadarCaches& c = cachesOf(tag);
+  if (!c.has(index)) return;
+  const TGLForm* form = window(tag);
+  const LabelPlace place = LabelPosOfTrack(track, form ? form->DefaultLabelPos : 0);
+  c.LabelPos[std::size_t(index)] = place.pos;
+  c.LabelPosSource[std::size_t(index)] = place.source;
+}
+
+void RadarAssembly::fromRadar(int index, int tag, float lat, float lon, float ringLat,
+                              float ringLon) {
+  FromRadar(cachesOf(tag), index, lat, lon, ringLat, ringLon);
+}
+
+void RadarAssembly::takeRingCentres() {
+  std::array<float, 4>& centres = deps_.traffic->core().table.ringcentre;
+  for (int tag : {1, 2}) {
+    const TGLForm* form = window(tag);
+    if (!form) continue;
+    const auto [lat, lon] =
+        RingCentreTexts(*form, form->RingOverrideLat, form->RingOverrideLon, {});
+    if (lat.empty() || lon.empty()) continue;
+    const auto at = std::size_t(tag - 1) * 2;
+    centres[at] = float(StrToFloatDot(lat));
+    centres[at + 1] = float(StrToFloatDot(lon));
+  }
 }
 
 // Frame source

@@ -71,6 +71,12 @@ class RadarAssembly : public ShellRadar,
   int labelPosSource(int tag, int index) const override;
   void setLabelPosSource(int tag, int index, int source) override;
   void setPickedFlight(int index) override;
+  void placeLabelByTrack(int tag, int index, const std::string& track) override;
+  void fromRadar(int index, int tag, float lat, float lon, float ringLat, float ringLon) override;
+
+  // The aircraft table's ring centres from the ring centre each window's
+  // frame reads; a window without one keeps its entries.
+  void takeRingCentres();
 
  private:
   // Each frame first takes the window's control states and fields from the

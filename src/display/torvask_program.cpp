@@ -65,6 +65,7 @@ TorvaskProgram::TorvaskProgram(TorvaskProgramDeps deps)
   radar.armWeatherRefresh = [this] { weather_->armTimer(); };
   radar.runWeatherRefresh = [this] { weather_->run(); };
   radar_ = std::make_unique<RadarAssembly>(std::move(radar));
+  settings_->setAfterLoad([this] { radar_->takeRingCentres(); });
   env_.makeRadarWindow = [this](const QString& name, const QString& caption) {
     return radar_->makeWindow(name, caption);
   };

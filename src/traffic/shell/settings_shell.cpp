@@ -116,6 +116,7 @@ void SettingsShell::fromContext() { globals_.sessionnumber = deps_.ctx->sessionn
 void SettingsShell::chooseAndLoad() {
   named().chooseAndLoad();
   toContext();
+  if (afterLoad_) afterLoad_();
 }
 
 void SettingsShell::save(const std::filesystem::path& file) {
@@ -138,7 +139,9 @@ void SettingsShell::saveSbsConfig(const std::filesystem::path& file) {
 }
 
 void SettingsShell::loadButton() {
-  if (named().load()) toContext();
+  if (!named().load()) return;
+  toContext();
+  if (afterLoad_) afterLoad_();
 }
 
 void SettingsShell::saveButton() {

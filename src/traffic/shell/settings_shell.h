@@ -71,6 +71,9 @@ class SettingsShell : public ShellSettings {
     sbsSaver_ = std::move(saver);
   }
 
+  // Run after every load: the start-up's and each named configuration's.
+  void setAfterLoad(std::function<void()> afterLoad) { afterLoad_ = std::move(afterLoad); }
+
   SettingsEngine& engine();
   SettingsGlobals& globals() { return globals_; }
   QtSettingsControls& controls() { return controls_; }
@@ -92,6 +95,7 @@ class SettingsShell : public ShellSettings {
   std::unique_ptr<QtConfigComboView> view_;
   std::unique_ptr<NamedConfigs> named_;
   std::function<void(const std::filesystem::path&)> sbsSaver_;
+  std::function<void()> afterLoad_;
 };
 
 }  // namespace torvask
