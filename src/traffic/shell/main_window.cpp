@@ -23,6 +23,7 @@
 #include "traffic/shell/startup.h"
 #include "traffic/shell/systray.h"
 #include "ui/qt_text.h"
+#include "ui/text_entry.h"
 
 namespace torvask {
 
@@ -284,13 +285,19 @@ void TForm1::FormKeyDown(QKeyEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  // Key preview: the window sees every key first, then the control that has
-  // the focus gets it as well. A key travelling up from a control that did
-  // not take it is not seen twice.
+  // Key preview: the keys of the window and its controls go to the radar
+  // windows' keyboard map, and only there, so a key never both switches the
+  // map and moves a button. A text field (the configuration name) keeps its
+  // keys, or nothing could be typed into it. A key travelling up from a
+  // control is not seen twice.
   if (event->type() == QEvent::KeyPress) {
-    QWidget* target = QApplication::focusWidget();
-    if (watched == (target && isAncestorOf(target) ? target : this))
+    QWidget* focus = QApplication::focusWidget();
+    const bool ownFocus = focus && isAncestorOf(focus);
+    if (ownFocus && IsTextEntry(focus)) return QWidget::eventFilter(watched, event);
+    if (watched == (ownFocus ? focus : this)) {
       FormKeyDown(static_cast<QKeyEvent*>(event));
+      return true;
+    }
   }
   return QWidget::eventFilter(watched, event);
 }
