@@ -80,7 +80,7 @@ WeatherWindow* ProgramWeather::weatherWindow(int tag) {
 }
 
 bool ProgramWeather::splashVisible() const {
-  const TForm2* splash = mainWindow() ? mainWindow()->windows().splash : nullptr;
+  const QWidget* splash = mainWindow() ? mainWindow()->windows().splash : nullptr;
   return splash && splash->isVisible();
 }
 

@@ -7,6 +7,7 @@
 #include "tools/windows/details_wiring.h"
 #include "tools/windows/sbs_drivers_wiring.h"
 #include "tools/windows/script_window.h"
+#include "tools/windows/small_windows.h"
 #include "tools/windows/weather_display_manager.h"
 #include "traffic/shell/tool_window_factory.h"
 
@@ -22,6 +23,7 @@ void RegisterToolWindows(ToolWindowFactory& factory, const ToolWindowDeps& deps)
   RegisterAlertManager(factory, deps);
   RegisterScriptEditor(factory, deps);
   WireSbsDrivers(deps);
+  RegisterSmallWindows(factory, deps);
 }
 
 }  // namespace torvask

@@ -59,6 +59,9 @@ enum DisplayColor : int {
   kColorVehicle = 19,
   kColorAisFirst = 20,   // five AIS states, 20..24
   kColorUserFirst = 25,  // color1..color20, 25..44
+  // The first two of them colour the no-position list and the squawk memos.
+  kColorNoPosListBackground = 25,
+  kColorNoPosListFont = 26,
 };
 
 constexpr int kDisplayColorCount = 45;

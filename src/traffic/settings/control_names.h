@@ -87,6 +87,12 @@ inline constexpr const char* cblat[4] = {"cblat0", "cblat1", "cblat2", "cblat3"}
 inline constexpr const char* cblong[4] = {"cblong0", "cblong1", "cblong2", "cblong3"};
 }  // namespace radar_control
 
+// The splash's lines that the start-up writes.
+namespace splash_control {
+inline constexpr const char* lbstatus = "lbstatus";
+inline constexpr const char* Label3 = "Label3";
+}  // namespace splash_control
+
 // Configuration window switches that the radar frame reads.
 namespace config_control {
 inline constexpr const char* cbsrv = "cbsrv";

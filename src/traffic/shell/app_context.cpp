@@ -1,5 +1,6 @@
 #include "traffic/shell/app_context.h"
 
+#include <cstdlib>
 #include <string_view>
 
 #include "platform/cp1252.h"
@@ -7,14 +8,26 @@
 
 namespace torvask {
 
+VersionTexts FormatVersionTexts(int major, int minor, int release, int build) {
+  VersionTexts texts;
+  texts.versiontext =
+      std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(release);
+  texts.buildtext = texts.versiontext + "." + std::to_string(build);
+  return texts;
+}
+
 void FillVersionTexts(AppContext& ctx) {
-  ctx.versiontext = std::to_string(version::kMajor) + "." + std::to_string(version::kMinor) + "." +
-                    std::to_string(version::kPatch);
+  // The build number is the fourth part of the build text; a three-part
+  // text has build 0.
   const std::string_view text = version::kText;
   int dots = 0;
-  for (char c : text) dots += c == '.';
-  // The build number is the fourth part; a three-part build text has build 0.
-  ctx.buildtext = dots == 3 ? std::string(text) : ctx.versiontext + ".0";
+  std::size_t fourth = std::string_view::npos;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '.' && ++dots == 3) fourth = i + 1;
+  const int build = fourth == std::string_view::npos ? 0 : std::atoi(text.data() + fourth);
+  VersionTexts texts = FormatVersionTexts(version::kMajor, version::kMinor, version::kPatch, build);
+  ctx.versiontext = std::move(texts.versiontext);
+  ctx.buildtext = std::move(texts.buildtext);
 }
 
 int TimeZoneBiasMinutes(const Clock& clock) {

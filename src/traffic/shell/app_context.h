@@ -54,7 +54,14 @@ struct AppContext {
   }
 };
 
-// Version texts from the build's version constants: "a.b.c" and "a.b.c.d".
+// "a.b.c" and "a.b.c.d" of a version's four numbers.
+struct VersionTexts {
+  std::string versiontext;
+  std::string buildtext;
+};
+VersionTexts FormatVersionTexts(int major, int minor, int release, int build);
+// Version texts from the build's version constants, in place of the program
+// file's version resource.
 void FillVersionTexts(AppContext& ctx);
 // UTC minus local time in minutes, as the time-zone information gives it.
 int TimeZoneBiasMinutes(const Clock& clock);

@@ -113,8 +113,7 @@ bool TorvaskApp::Create() {
   QObject::connect(w.systray, &TSystrayStuff::restoreRequested, form1_, &TForm1::RestoreFromTray);
   toolWindow("Tfoterm", kTerminal, "Terminal");
   // The main window is not shown by the application; it shows itself.
-  w.splash = add(std::make_unique<TForm2>(ctx.flags, QString::fromStdString(ctx.versiontext)),
-                 "TForm2");
+  w.splash = toolWindow("TForm2", kSplash, QString());
   w.splash->show();
   QCoreApplication::processEvents();
   w.radar1 = radarWindow(kRadar1, "Skarnel Tavrix Edition [1]");

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QVBoxLayout>
 #include <fstream>
 #include <system_error>
@@ -15,6 +16,7 @@
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
+#include "traffic/settings/control_names.h"
 #include "traffic/shell/failure_filter.h"
 #include "traffic/shell/mini_window.h"
 #include "traffic/shell/peers_window.h"
@@ -31,6 +33,10 @@ namespace {
 
 constexpr int kMainWidth = 262;
 constexpr int kToolColumns = 7;
+
+QLabel* SplashLabel(QWidget* splash, const char* name) {
+  return splash ? splash->findChild<QLabel*>(QString::fromLatin1(name)) : nullptr;
+}
 
 }  // namespace
 
@@ -424,11 +430,13 @@ void TForm1::processMessages() { QCoreApplication::processEvents(); }
 void TForm1::setMainCaption(const std::string& caption) { setWindowTitle(ToQString(caption)); }
 
 void TForm1::setSplashStatus(const std::string& text) {
-  if (windows_.splash) windows_.splash->lbstatus->setText(ToQString(text));
+  if (auto* label = SplashLabel(windows_.splash, splash_control::lbstatus))
+    label->setText(ToQString(text));
 }
 
 void TForm1::setSplashTimeLabel(const std::string& text) {
-  if (windows_.splash) windows_.splash->Label3->setText(ToQString(text));
+  if (auto* label = SplashLabel(windows_.splash, splash_control::Label3))
+    label->setText(ToQString(text));
 }
 
 void TForm1::closeSplash() {

@@ -34,7 +34,6 @@ class SingleInstance;
 namespace torvask {
 
 class RadarWindow;
-class TForm2;
 class TForm3;
 class TSystrayStuff;
 
@@ -63,7 +62,7 @@ struct ShellEnv {
 // The windows the main window shows, hides or drives.
 struct ShellWindows {
   TSystrayStuff* systray = nullptr;
-  TForm2* splash = nullptr;
+  QWidget* splash = nullptr;       // TForm2
   RadarWindow* radar1 = nullptr;
   RadarWindow* radar2 = nullptr;
   TForm3* peers = nullptr;

@@ -4,7 +4,6 @@
 
 #include "traffic/settings/control_names.h"
 #include "traffic/shell/settings_controls.h"
-#include "traffic/shell/app_context.h"
 #include "ui/check_list_box.h"
 
 namespace torvask {
@@ -63,45 +62,6 @@ PlaceholderRadarWindow::PlaceholderRadarWindow(const QString& objectName, const 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(picturePanel);
-}
-
-TForm2::TForm2(AppFlags& flags, const QString& versiontext)
-    : PlaceholderWindow("TForm2", "Form2", QString()),
-      lbstatus(new QLabel(this)),
-      Label3(new QLabel("Time check...", this)),
-      Timer1(new QTimer(this)),
-      flags_(flags) {
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-  setFixedSize(392, 262);
-  lbstatus->setObjectName("lbstatus");
-  Label3->setObjectName("Label3");
-  auto* version = new QLabel("V" + versiontext, this);
-  version->setObjectName("Label2");
-  auto* edition = new QLabel("Tavrix edition", this);
-  edition->setObjectName("Label7");
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(edition);
-  layout->addWidget(version);
-  layout->addWidget(Label3);
-  layout->addStretch();
-  layout->addWidget(lbstatus, 0, Qt::AlignHCenter);
-  Timer1->setObjectName("Timer1");
-  Timer1->setInterval(5000);
-  connect(Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
-  Timer1->start();
-}
-
-void TForm2::Timer1Timer() {
-  // The splash stops staying on top once its time is over; it closes as soon
-  // as the settings are no longer busy. The timer keeps running, so a splash
-  // shown again during a reload closes too.
-  if (windowFlags() & Qt::WindowStaysOnTopHint) {
-    const bool shown = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    if (shown) show();
-  }
-  flags_.splashelapsed = true;
-  if (!flags_.settingsbusy) close();
 }
 
 TForm5::TForm5(std::function<void()> startup)

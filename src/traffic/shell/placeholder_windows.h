@@ -1,9 +1,8 @@
 #pragma once
 // Windows whose own behaviour is built elsewhere, created in their place in
 // the start-up order with their class name and caption only; and the stand-ins
-// of the radar windows, the splash and the start trigger window that the
-// start-up needs to talk to.
-#include <QLabel>
+// of the radar windows and the start trigger window that the start-up needs
+// to talk to.
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -18,8 +17,6 @@ class CheckListBox;
 class QKeyEvent;
 
 namespace torvask {
-
-struct AppFlags;
 
 // A top-level window known by its class name, hidden until shown.
 class PlaceholderWindow : public QWidget {
@@ -67,21 +64,6 @@ class PlaceholderRadarWindow : public RadarWindow {
   Q_OBJECT
  public:
   PlaceholderRadarWindow(const QString& objectName, const QString& caption);
-};
-
-// Splash window, shown during start-up. Its timer lets it close once the
-// display time is over and the settings are no longer busy.
-class TForm2 : public PlaceholderWindow {
-  Q_OBJECT
- public:
-  TForm2(AppFlags& flags, const QString& versiontext);
-  QLabel* lbstatus;
-  QLabel* Label3;
-  QTimer* Timer1;
-  void Timer1Timer();
-
- private:
-  AppFlags& flags_;
 };
 
 // Borderless window created last; its creation runs the start-up.

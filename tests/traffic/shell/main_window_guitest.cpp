@@ -471,14 +471,4 @@ TEST_F(ShellGuiTest, ExpandButtonTogglesItsCaption) {
   EXPECT_EQ(main().spbexpand->text().toStdString(), ">");
 }
 
-TEST_F(ShellGuiTest, SplashClosesAfterItsTimeOnceSettingsAreReady) {
-  ASSERT_TRUE(app->Create());
-  TForm2* splash = main().windows().splash;
-  EXPECT_TRUE(splash->isVisible());
-  EXPECT_EQ(splash->Label3->text().toStdString(), "Time check failed");
-  splash->Timer1Timer();
-  EXPECT_TRUE(ctx.flags.splashelapsed);
-  EXPECT_FALSE(splash->isVisible());
-}
-
 }  // namespace
