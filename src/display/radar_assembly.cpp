@@ -30,6 +30,14 @@ std::unique_ptr<RadarWindow> RadarAssembly::makeWindow(const QString& objectName
   env.splashStatus = deps_.splashStatus;
   env.armWeatherRefresh = deps_.armWeatherRefresh;
   env.runWeatherRefresh = deps_.runWeatherRefresh;
+  env.mainWindow = deps_.mainWindow;
+  env.radarWindow = [this](int tag) { return window(tag); };
+  TrafficCore& core = deps_.traffic->core();
+  env.flights = &core.table.flights;
+  env.caches = [this](int tag) { return &cachesOf(tag); };
+  env.lookupRoute = [&core](const std::string& callsign, Tflight& entry) {
+    return core.routes.LookupRoute(callsign, entry);
+  };
   auto form = std::make_unique<TGLForm>(objectName, caption, std::move(env));
   InstallDrawScene(*form, *this);
   windows_.push_back(form.get());

@@ -19,6 +19,7 @@ class Dialogs;
 
 namespace torvask {
 
+class TForm1;
 class TrafficShell;
 struct AppContext;
 struct SettingsGlobals;
@@ -38,6 +39,8 @@ struct RadarAssemblyDeps {
   // The main window's weather refresh, for the windows' weather stations.
   std::function<void()> armWeatherRefresh;
   std::function<void()> runWeatherRefresh;
+  // The main tool-bar window, once it exists.
+  std::function<TForm1*()> mainWindow;
 };
 
 class RadarAssembly : public ShellRadar,

@@ -64,6 +64,7 @@ TorvaskProgram::TorvaskProgram(TorvaskProgramDeps deps)
   radar.otherWindows = [this](radar_frame::FrameGlobals& g) { ReadOtherWindows(g); };
   radar.armWeatherRefresh = [this] { weather_->armTimer(); };
   radar.runWeatherRefresh = [this] { weather_->run(); };
+  radar.mainWindow = [this] { return app_ ? app_->form1() : nullptr; };
   radar_ = std::make_unique<RadarAssembly>(std::move(radar));
   settings_->setAfterLoad([this] { radar_->takeRingCentres(); });
   env_.makeRadarWindow = [this](const QString& name, const QString& caption) {

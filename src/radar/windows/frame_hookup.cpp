@@ -16,6 +16,9 @@ RadarWindowFields WithFormFields(const TGLForm& form, int width, int height,
   fields.FollowedFlight = form.FollowedFlight;
   fields.SeparationMode = form.SeparationMode;
   fields.CentreMarkOff = form.CentreMarkOff;
+  fields.LabelsOff = form.LabelsOff;
+  fields.HudOff = form.HudOff;
+  fields.MouseShiftCtrl = form.MouseShiftCtrl;
   fields.MetarText = form.MetarText;
   fields.TafText = form.TafText;
   fields.ShortTafText = form.ShortTafText;

@@ -18,9 +18,9 @@ class FrameSource {
   virtual ~FrameSource() = default;
   // The states of the window's controls.
   virtual RadarControls controls(const TGLForm& form) = 0;
-  // Window fields the form does not hold itself (outline layer, labels and
-  // HUD switches, Ctrl at the last mouse move, ring centre texts, weather
-  // box mode, vessel switch); the form's own fields are copied over them.
+  // Window fields the form does not hold itself (outline layer, ring centre
+  // texts, weather box mode, vessel switch); the form's own fields are
+  // copied over them.
   virtual RadarWindowFields fields(const TGLForm& form) = 0;
   virtual FrameGlobals globals() = 0;
   virtual const std::vector<Tflight>& flights() = 0;
@@ -86,8 +86,8 @@ class StandingFrameSource : public FrameSource {
 };
 
 // `fields` with the values the form holds: tag, size, picked, hovered and
-// followed flight, separation mode, centre mark, weather texts, vessel
-// vector divisor.
+// followed flight, separation mode, centre mark, labels and HUD switches,
+// Ctrl at the last pointer move, weather texts, vessel vector divisor.
 RadarWindowFields WithFormFields(const TGLForm& form, int width, int height,
                                  RadarWindowFields fields);
 

@@ -10,7 +10,9 @@
 #include "platform/dialogs.h"
 #include "radar/frame/glyphs.h"
 #include "radar/frame/shared_lists.h"
+#include "traffic/settings/control_names.h"
 #include "traffic/shell/app_context.h"
+#include "ui/controls.h"
 #include "ui/qt_text.h"
 
 namespace torvask {
@@ -36,6 +38,9 @@ RadarPanel::RadarPanel(TGLForm& form) : QOpenGLWidget(&form), form_(form) {
   setObjectName("pnradar");
   // The picture stays in the panel's buffer between frames.
   setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+  // Hovering needs every move; a click gives the keys to the window.
+  setMouseTracking(true);
+  setFocusPolicy(Qt::ClickFocus);
 }
 
 void RadarPanel::initializeGL() {
@@ -91,6 +96,9 @@ TGLForm::TGLForm(const QString& objectName, const QString& caption, RadarWindowE
   layout->addWidget(pnradar);
   connect(Timer1, &QTimer::timeout, this, &TGLForm::Timer1Timer);
   buildWeatherStation();
+  cbfreeze = NewControl<CheckBox>(this, radar_control::cbfreeze);
+  cbfreeze->hide();
+  installKeyPreview();
   FormCreate();
 }
 
@@ -195,8 +203,6 @@ void TGLForm::LoadMapFolders(bool firstTime, const std::vector<std::string>& che
 const MapDisplayLists& TGLForm::mapLists() const { return SharedRadarLists().maps; }
 
 const WaypointNameTable& TGLForm::waypointnames() const { return SharedRadarLists().waypointnames; }
-
-void TGLForm::FormKeyDown(QKeyEvent*) {}
 
 QString TGLForm::stackName(int box) const {
   return ToQString(StackBoxName[static_cast<std::size_t>(box)]);

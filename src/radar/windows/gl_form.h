@@ -7,10 +7,14 @@
 // The program must call PrepareSharedOpenGL() (gl/shared_context.h) before
 // it creates the QApplication.
 #include <QOpenGLWidget>
+#include <QPoint>
+#include <QPointF>
+#include <QSize>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -19,9 +23,12 @@
 #include "gl/gl_canvas.h"
 #include "radar/frame/globe.h"
 #include "radar/frame/map_lists.h"
+#include "radar/frame/radar_caches.h"
+#include "radar/input/pointer_rules.h"
 #include "traffic/shell/placeholder_windows.h"
 #include "ui/check_box.h"
 #include "ui/speed_button.h"
+#include "ui/virtual_keys.h"
 
 class Dialogs;
 class QKeyEvent;
@@ -30,6 +37,8 @@ class QLineEdit;
 namespace torvask {
 
 struct AppFlags;
+class TForm1;
+class TGLForm;
 
 // What OpenGL says about the context: vendor, renderer, version, extensions.
 struct TOpenGL {
@@ -45,9 +54,22 @@ struct RadarWindowEnv {
   // run at once.
   std::function<void()> armWeatherRefresh;
   std::function<void()> runWeatherRefresh;
+  // The main tool-bar window and the radar window with a tag; null while
+  // there is none.
+  std::function<TForm1*()> mainWindow;
+  std::function<TGLForm*(int tag)> radarWindow;
+  // The aircraft table and the caches of the window with a tag, for the
+  // pointer: hovering reads them, a click selects, places a label or
+  // fetches a route.
+  std::vector<Tflight>* flights = nullptr;
+  std::function<radar_frame::RadarCaches*(int tag)> caches;
+  std::function<std::string(const std::string& callsign, Tflight& entry)> lookupRoute;
+  // The picture saved as a JPEG file, or its print copy; nothing while unset.
+  std::function<void(TGLForm& form, bool printCopy)> savePicture;
+  // The password window, shown while the display lock is closed; true when
+  // it was answered with OK. Unset: the lock stays closed.
+  std::function<bool()> askPassword;
 };
-
-class TGLForm;
 
 // The drawing panel: a compatibility-profile OpenGL widget whose frames the
 // window draws through a canvas.
@@ -63,6 +85,11 @@ class RadarPanel : public QOpenGLWidget {
  protected:
   void initializeGL() override;
   void paintGL() override;
+  // The pointer over the picture goes to the window's handlers.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void renderFrame();
@@ -86,7 +113,7 @@ class TGLForm : public RadarWindow, public RadarCamera {
   Q_PROPERTY(int OutlineLayer MEMBER OutlineLayer)
   Q_PROPERTY(bool LayerFlag MEMBER LayerFlag)
   Q_PROPERTY(int WeatherBoxMode MEMBER WeatherBoxMode)
-  Q_PROPERTY(int DefaultLabelPos MEMBER DefaultLabelPos)
+  Q_PROPERTY(int DefaultLabelPos READ defaultLabelPos WRITE setDefaultLabelPos)
   Q_PROPERTY(int labelset MEMBER labelset)
   Q_PROPERTY(double RingOverrideLat MEMBER RingOverrideLat)
   Q_PROPERTY(double RingOverrideLon MEMBER RingOverrideLon)
@@ -158,6 +185,48 @@ class TGLForm : public RadarWindow, public RadarCamera {
 
   // The window's keyboard map; other windows pass their keys to it.
   void FormKeyDown(QKeyEvent* event) override;
+  // The map itself: a virtual-key code and the held modifiers. The wheel
+  // and clicks on the head-up filter fields send it the digits 6 to 9.
+  void KeyDown(std::uint16_t key, ShiftState shift);
+
+  // Switches the frame reads: labels, the head-up display, and Ctrl at the
+  // last pointer move.
+  bool LabelsOff = false;
+  bool HudOff = false;
+  bool MouseShiftCtrl = false;
+  // The pointer's last position over the picture (device pixels) and its
+  // screen position at the last move, from which a drag is measured.
+  int MouseX = 0, MouseY = 0;
+  int PanCursorX = 0, PanCursorY = 0;
+  // Trail recording paused; no part reads it yet.
+  CheckBox* cbfreeze;
+
+  // Pointer handlers of the picture. Positions are the panel's own
+  // (logical) pixels; the wheel takes a screen position, as the search
+  // window passes one.
+  void pnradarMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF pos);
+  void pnradarMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPointF pos,
+                        QPoint screenPos);
+  void pnradarDblClick();
+  void FormMouseWheel(ShiftState shift, int wheelDelta, QPoint screenPos);
+  // J and P: the picture as a JPEG file, or its print copy.
+  void busavejpgClick(bool printCopy);
+
+  // Window behaviour: the main window's show button follows the window; one
+  // radar window stays visible; nothing closes while the display is locked.
+  void FormShow();
+  bool FormClose();
+  bool FormCloseQuery();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  // A press on the window outside the picture drags the window.
+  void mousePressEvent(QMouseEvent* event) override;
+  // Key preview: the keys of the window and its controls go to the map,
+  // except those typed into a text field.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void childEvent(QChildEvent* event) override;
 
  private:
   QString stackName(int box) const;
@@ -172,6 +241,20 @@ class TGLForm : public RadarWindow, public RadarCamera {
   void setStackName4(const QString& n) { setStackName(3, n); }
 
   friend class RadarPanel;
+  friend class FormKeyTarget;
+  int defaultLabelPos() const { return DefaultLabelPos; }
+  void setDefaultLabelPos(int pos) { DefaultLabelPos = pos >= 0 && pos <= 7 ? pos : 0; }
+  // Device pixels of the picture: the frame draws in them.
+  QPoint picturePoint(QPointF pos) const;
+  QSize pictureSize() const;
+  radar_frame::RadarCaches* caches() const;
+  TForm1* mainWindow() const;
+  TGLForm* otherRadarWindow() const;
+  bool unlocked() const;
+  bool quitting() const;
+  void carryOut(const radar_input::PressOutcome& outcome);
+  void installKeyPreview();
+  void stepWheelField(radar_input::HudField field, int notches);
   void buildWeatherStation();
   void FormCreate();
   void panelInitialised(bool sharing);
@@ -179,6 +262,7 @@ class TGLForm : public RadarWindow, public RadarCamera {
 
   RadarWindowEnv env_;
   GlCanvas canvas_;
+  radar_input::WheelNotches wheelNotches_;
 };
 
 }  // namespace torvask
