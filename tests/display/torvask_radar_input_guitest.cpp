@@ -1,8 +1,16 @@
-// The radar windows of the running program driven like a user, against a
-// decoder server on 127.0.0.1: range and bearing of every positioned
-// aircraft from the ring centre the settings give.
+// The radar windows of the running program driven like a user with Qt key,
+// mouse and wheel events, against a decoder server on 127.0.0.1: the keys
+// change the window's fields and frames, the main window's keys reach
+// window 1 but text typed into its configuration name does not, the pointer
+// hovers, selects and follows aircraft at their cached points, the wheel,
+// drags and double clicks move the view; every positioned aircraft carries
+// range and bearing from the ring centre the settings give.
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,9 +22,11 @@
 #include "display/torvask_program.h"
 #include "fixtures/fake_decoder_server.h"
 #include "fixtures/temp_folder.h"
+#include "gl/recording_canvas.h"
 #include "gl/shared_context.h"
 #include "platform/dialogs.h"
 #include "platform/registry_store.h"
+#include "radar/frame/hud.h"
 #include "radar/frame/merge_caches.h"
 #include "radar/frame/trigo.h"
 #include "test_program.h"
@@ -96,6 +106,55 @@ class TorvaskRadarInputTest : public ::testing::Test {
     return false;
   }
 
+  // An aircraft in view of window 1, away from the edges and from any other
+  // aircraft, and its point in the picture; -1 when there is none.
+  int LoneAircraft(QPoint& at) {
+    const RadarCaches& c = program->radar().cachesOf(1);
+    const int height = form(1).pnradar->height();
+    for (std::size_t i = 0; i < table().flights.size(); ++i) {
+      if (!Positioned(table().flights[i]) || !c.RasterValid[i]) continue;
+      const int x = c.ScreenX[i], y = height - c.ScreenY[i];
+      if (x < 150 || y < 150 || x > kWidth - 150 || y > kHeight - 150) continue;
+      bool alone = true;
+      for (std::size_t j = 0; j < table().flights.size() && alone; ++j)
+        alone = j == i || !c.RasterValid[j] || std::abs(c.ScreenX[j] - c.ScreenX[i]) > 14 ||
+                std::abs(c.ScreenY[j] - c.ScreenY[i]) > 14;
+      if (!alone) continue;
+      at = {x, y};
+      return int(i);
+    }
+    return -1;
+  }
+
+  // A frame of window 1 as the window would draw it now.
+  CanvasRecord RecordFrame() {
+    RecordingCanvas canvas;
+    form(1).drawFrame(canvas, kWidth, kHeight);
+    return canvas.frame();
+  }
+
+  void key(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(form(1).pnradar, Qt::Key(qtKey), modifiers);
+  }
+
+  void Move(QPoint at, Qt::MouseButtons held = Qt::NoButton) {
+    QWidget* panel = form(1).pnradar;
+    QMouseEvent event(QEvent::MouseMove, at, panel->mapToGlobal(at), Qt::NoButton, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(panel, &event);
+  }
+
+  void Click(QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::mouseClick(form(1).pnradar, button, modifiers, at);
+  }
+
+  void Wheel(QPoint at, int delta) {
+    QWidget* panel = form(1).pnradar;
+    QWheelEvent event(at, panel->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(panel, &event);
+  }
+
   fs::path dir;
   ScriptedDialogs dialogs;
   std::unique_ptr<RegistryStore> registry;
@@ -124,6 +183,194 @@ TEST_F(TorvaskRadarInputTest, PositionedAircraftCarryRangeAndBearingFromTheRingC
     }
   }
   EXPECT_GT(checked, 0);
+}
+
+TEST_F(TorvaskRadarInputTest, KeysChangeTheWindowsFieldsAsTheTableSays) {
+  TGLForm& f = form(1);
+  f.ViewDist = f.TargetDist = 7000;
+  key(Qt::Key_PageUp);
+  EXPECT_FLOAT_EQ(f.ViewDist, 7200);
+  f.ViewDist = 6375;
+  std::vector<float> distances;
+  for (int i = 0; i < 3; ++i) {
+    key(Qt::Key_PageDown);
+    distances.push_back(f.ViewDist);
+  }
+  EXPECT_EQ(distances, (std::vector<float>{6374, 6373, 6373}));
+  f.ViewDist = 6600;
+  f.ViewLon = 179.8f;
+  key(Qt::Key_Right);
+  EXPECT_FLOAT_EQ(f.ViewLon, -180);
+  std::vector<int> modes{f.SeparationMode};
+  for (int i = 0; i < 4; ++i) {
+    key(Qt::Key_S);
+    modes.push_back(f.SeparationMode);
+  }
+  EXPECT_EQ(modes, (std::vector<int>{0, 3, 5, 10, 0}));
+  // The filter combos the settings made.
+  auto* upper = f.findChild<QComboBox*>("cbupper");
+  auto* lower = f.findChild<QComboBox*>("cblower");
+  ASSERT_TRUE(upper && lower);
+  ASSERT_EQ(upper->currentIndex(), 0);
+  ASSERT_EQ(lower->currentIndex(), 47);
+  key(Qt::Key_6);
+  key(Qt::Key_9);
+  EXPECT_EQ(upper->currentIndex(), 1);
+  EXPECT_EQ(lower->currentIndex(), 46);
+  key(Qt::Key_7);
+  key(Qt::Key_8);
+  EXPECT_EQ(upper->currentIndex(), 0);
+  EXPECT_EQ(lower->currentIndex(), 47);
+}
+
+TEST_F(TorvaskRadarInputTest, LabelsAndHeadUpDisplayKeysReachTheFrame) {
+  ASSERT_TRUE(WaitForDrawnTraffic());
+  // The speed vectors start at the aircraft; the head-up display has its
+  // window size fields.
+  auto vectorsDrawn = [this](const CanvasRecord& record) {
+    int drawn = 0;
+    for (const Tflight& f : table().flights) {
+      if (!Positioned(f) || f.track.empty() || f.gspeed.empty()) continue;
+      const Vec3f p = GeoToGlobe(f.lat, f.lon, kAircraftHeightKm);
+      for (const RecordedPrimitive& prim : record.primitives)
+        for (const Vec3f& v : prim.vertices)
+          if (std::abs(v.x - p.x) < 1e-3f && std::abs(v.y - p.y) < 1e-3f &&
+              std::abs(v.z - p.z) < 1e-3f)
+            ++drawn;
+    }
+    return drawn;
+  };
+  auto hudShown = [](const CanvasRecord& record) {
+    return std::any_of(record.texts.begin(), record.texts.end(),
+                       [](const RecordedText& t) { return t.text == "Max"; });
+  };
+  CanvasRecord before = RecordFrame();
+  EXPECT_GT(vectorsDrawn(before), 0);
+  EXPECT_TRUE(hudShown(before));
+  key(Qt::Key_D);
+  EXPECT_EQ(vectorsDrawn(RecordFrame()), 0);
+  key(Qt::Key_Z);
+  EXPECT_FALSE(hudShown(RecordFrame()));
+  key(Qt::Key_D);
+  key(Qt::Key_Z);
+  const CanvasRecord after = RecordFrame();
+  EXPECT_GT(vectorsDrawn(after), 0);
+  EXPECT_TRUE(hudShown(after));
+}
+
+TEST_F(TorvaskRadarInputTest, MainWindowKeysReachWindowOneButNotTheConfigurationName) {
+  TForm1& main = *program->app().form1();
+  main.show();
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  main.spbradar2->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), main.spbradar2);
+  const bool shown2 = main.spbradar2->pushedDown();
+  QTest::keyClick(main.spbradar2, Qt::Key_Space);
+  EXPECT_EQ(main.spbradar2->pushedDown(), shown2) << "the key went to the map, not the button";
+  QTest::keyClick(main.spbradar2, Qt::Key_D);
+  EXPECT_TRUE(form(1).LabelsOff);
+  EXPECT_FALSE(form(2).LabelsOff);
+
+  main.cbconfig->setFocus();
+  main.cbconfig->setEditText("");
+  QTest::keyClicks(QApplication::focusWidget(), "Dz");
+  EXPECT_EQ(main.cbconfig->currentText(), "Dz");
+  EXPECT_TRUE(form(1).LabelsOff) << "typed text stays in the field";
+  EXPECT_FALSE(form(1).HudOff);
+}
+
+// The aircraft the next frame's flight strip is drawn for.
+class StripRecorder : public FrameOverlayPasses {
+ public:
+  void flightStripAndReadout(FrameContext& c) override {
+    hovered = c.fields.PickedFlight2;
+    selected = c.fields.PickedFlight;
+  }
+  int hovered = -2, selected = -2;
+};
+
+TEST_F(TorvaskRadarInputTest, PointerHoversSelectsAndFollowsAircraftAtTheirCachedPoints) {
+  ASSERT_TRUE(WaitForDrawnTraffic());
+  StripRecorder strip;
+  program->radar().setPasses(1, &strip);
+  TGLForm& f = form(1);
+  QPoint at;
+  const int i = LoneAircraft(at);
+  ASSERT_GE(i, 0) << "no aircraft alone in view";
+  Move(at);
+  EXPECT_EQ(f.PickedFlight2, i);
+  EXPECT_EQ(strip.hovered, i) << "the hover drew a frame for its strip";
+
+  Click(at, Qt::LeftButton);
+  EXPECT_EQ(f.PickedFlight, i);
+  EXPECT_TRUE(table().flights[std::size_t(i)].pickmark);
+  EXPECT_EQ(strip.selected, i);
+  // The direction finder shows the selected aircraft's bearing and range.
+  const RadarCaches& c = program->radar().cachesOf(1);
+  const std::string qdr = DirectionFinderText(c.BearingText[std::size_t(i)], c.RangeText[std::size_t(i)]);
+  const CanvasRecord record = RecordFrame();
+  EXPECT_TRUE(std::any_of(record.texts.begin(), record.texts.end(),
+                          [&](const RecordedText& t) { return t.text == qdr; }))
+      << qdr;
+
+  Click(at, Qt::RightButton, Qt::ControlModifier);
+  EXPECT_EQ(f.FollowedFlight, i);
+  program->radar().setPasses(1, nullptr);
+}
+
+TEST_F(TorvaskRadarInputTest, WheelDragAndDoubleClickMoveTheView) {
+  TGLForm& f = form(1);
+  const QPoint centre(kWidth / 2, kHeight / 2);
+  const float dist = f.ViewDist;  // 7072.5: 1.5 km a step
+  Wheel(centre, 120);
+  EXPECT_FLOAT_EQ(f.ViewDist, dist + 180);
+  Wheel(centre, -120);
+  EXPECT_FLOAT_EQ(f.ViewDist, dist);
+  Wheel({20, 20}, 120);
+  EXPECT_EQ(f.SeparationMode, 3);
+  const int layer = f.OutlineLayer;
+  Wheel({630, 10}, 120);
+  EXPECT_NE(f.OutlineLayer, layer);
+  Wheel({60, 10}, -120);
+  EXPECT_EQ(f.findChild<QComboBox*>("cbupper")->currentIndex(), 1);
+
+  const float lat = f.ViewLat, lon = f.ViewLon;
+  Move(centre);
+  QTest::mousePress(f.pnradar, Qt::LeftButton, Qt::NoModifier, centre);
+  Move(centre + QPoint(-60, 40), Qt::LeftButton);
+  QTest::mouseRelease(f.pnradar, Qt::LeftButton, Qt::NoModifier, centre + QPoint(-60, 40));
+  EXPECT_GT(f.TargetLon, lon);
+  EXPECT_GT(f.TargetLat, lat);
+  // The view timer applies the targets at its next tick.
+  QElapsedTimer waited;
+  waited.start();
+  while (f.ViewLon != f.TargetLon && waited.elapsed() < 2000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(f.ViewLon, f.TargetLon);
+  EXPECT_EQ(f.ViewLat, f.TargetLat);
+
+  const float before = f.ViewLon;
+  const QPoint east = centre + QPoint(150, 0);
+  Move(east);
+  QTest::mouseDClick(f.pnradar, Qt::LeftButton, Qt::NoModifier, east);
+  EXPECT_GT(f.ViewLon, before) << "a double click east of the centre moves the view east";
+  EXPECT_EQ(f.TargetLon, f.ViewLon);
+}
+
+TEST_F(TorvaskRadarInputTest, TheMainWindowsButtonsFollowTheRadarWindows) {
+  TForm1& main = *program->app().form1();
+  EXPECT_TRUE(main.spbradar1->pushedDown());
+  EXPECT_TRUE(main.spbradar2->pushedDown());
+  form(2).close();
+  EXPECT_FALSE(form(2).isVisible());
+  EXPECT_FALSE(main.spbradar2->pushedDown());
+  dialogs.answerMessage(DialogButton::Ok);
+  form(1).close();
+  EXPECT_TRUE(form(1).isVisible()) << "one radar window must remain visible";
+  ASSERT_FALSE(dialogs.calls().empty());
+  EXPECT_EQ(dialogs.calls().back().message.text,
+            "One radar window must remain visible at any time");
 }
 
 }  // namespace
