@@ -11,6 +11,7 @@
 #include "traffic/core/countries.h"
 #include "traffic/core/feed_parser.h"
 #include "traffic/core/flight_table.h"
+#include "traffic/core/nopos_log.h"
 #include "traffic/core/routes.h"
 #include "traffic/core/stack_list_model.h"
 #include "traffic/core/traffic_hooks.h"
@@ -54,6 +55,7 @@ class TrafficCore {
   std::array<StackListModel, 2> stackLists;
   // Window 2's list for tag 2, window 1's for any other tag.
   StackListModel& stackList(int tag) { return stackLists[tag == 2 ? 1 : 0]; }
+  NoPositionLog noposLog;
 
  private:
   const Clock& clock_;

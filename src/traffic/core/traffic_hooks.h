@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "traffic/core/colour_tables.h"
 
 namespace torvask {
 
@@ -72,6 +73,10 @@ class RadarHooks {
   // in both windows, and its RasterValid entry false.
   virtual void flightDropped(int /*index*/) {}
   virtual void setUserColored(int /*index*/, bool /*colored*/) {}
+  // One window's list colour of an entry (its FlightColor) and its
+  // user-colour mark, as the flight-list pass works them out per window.
+  virtual void setFlightColour(int /*tag*/, int /*index*/, const ColorTriple& /*colour*/) {}
+  virtual void setWindowUserColored(int /*tag*/, int /*index*/, bool /*colored*/) {}
   virtual int labelPosSource(int /*tag*/, int /*index*/) const { return 0; }
   virtual void setLabelPosSource(int /*tag*/, int /*index*/, int /*source*/) {}
   // LabelPos := LabelPosOfTrack(track), which also sets LabelPosSource.
