@@ -14,6 +14,8 @@
 
 namespace torvask {
 
+class NoPositionLog;
+
 class ShellSettings {
  public:
   virtual ~ShellSettings() = default;
@@ -38,6 +40,8 @@ class ShellTraffic {
   virtual void feedTick() {}
   // Expires every aircraft and updates the lists as if far in the future.
   virtual void expireAll() {}
+  // The no-position log the flight lists write; null when there is none.
+  virtual NoPositionLog* noPositionLog() { return nullptr; }
 };
 
 class ShellRadar {

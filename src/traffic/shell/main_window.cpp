@@ -24,6 +24,7 @@
 #include "traffic/shell/shutdown.h"
 #include "traffic/shell/startup.h"
 #include "traffic/shell/systray.h"
+#include "traffic/core/nopos_log.h"
 #include "ui/qt_text.h"
 #include "ui/text_entry.h"
 
@@ -33,6 +34,25 @@ namespace {
 
 constexpr int kMainWidth = 262;
 constexpr int kToolColumns = 7;
+// The save dialog's folder of `.bst` files, as the settings keep it.
+constexpr const char* kBstFolderProperty = "sdbstfile.InitialDir";
+
+void SetButtonDown(QObject* button, bool down) {
+  if (auto* speed = qobject_cast<SpeedButton*>(button)) speed->setPushedDown(down);
+  else if (auto* plain = qobject_cast<QAbstractButton*>(button)) plain->setChecked(down);
+}
+
+// The control window's panel `pnbst` shows whether the log is open: lime, or
+// the button face.
+void ShowLogOpen(QObject* button, bool open) {
+  auto* widget = qobject_cast<QWidget*>(button);
+  QWidget* panel = widget ? widget->window()->findChild<QWidget*>("pnbst") : nullptr;
+  if (!panel) return;
+  QPalette palette = QApplication::palette(panel);
+  if (open) palette.setColor(QPalette::Window, QColor(0, 255, 0));
+  panel->setPalette(palette);
+  panel->setAutoFillBackground(open);
+}
 
 QLabel* SplashLabel(QWidget* splash, const char* name) {
   return splash ? splash->findChild<QLabel*>(QString::fromLatin1(name)) : nullptr;
@@ -212,6 +232,33 @@ void TForm1::setWindows(const ShellWindows& windows) {
 
 void TForm1::spbnonvislistClick() { showHide(spbnonvislist, windows_.nonpos, true); }
 void TForm1::spbdctconfigClick() { showHide(spbdctconfig, windows_.config, false); }
+
+void TForm1::spbbstfileClick(QObject* sender) {
+  NoPositionLog* log = env_.hooks.Traffic().noPositionLog();
+  const auto* button = qobject_cast<QAbstractButton*>(sender);
+  if (!log || !button || !button->isChecked()) {
+    if (log) log->Stop();
+    ShowLogOpen(sender, false);
+    return;
+  }
+  std::filesystem::path folder = PathFromQString(property(kBstFolderProperty).toString());
+  if (folder.empty()) folder = env_.ctx->appdir / "skarnel-bst";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  FileDialogRequest request;
+  request.filter = "Basestation list files |*.bst";
+  request.initialFolder = folder;
+  request.fileName = BstFileNameAt(LocalDateTime(*env_.clock));
+  request.defaultExtension = "bst";
+  // Re-picking a file empties its log: the user is asked first.
+  request.confirmOverwrite = true;
+  const std::optional<std::filesystem::path> file = env_.dialogs->saveFile(request);
+  if (!file) return SetButtonDown(sender, false);
+  setProperty(kBstFolderProperty, PathToQString(file->parent_path()));
+  // A log that cannot be made is not reported as running.
+  if (!log->Start(*file)) return SetButtonDown(sender, false);
+  ShowLogOpen(sender, true);
+}
 
 void TForm1::spbexpandClick() {
   spbexpand->setText(spbexpand->text() == ">" ? "<" : ">");

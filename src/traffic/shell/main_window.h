@@ -104,6 +104,9 @@ class TForm1 : public QWidget, public ShellView {
   void spbexpandClick();
   void spbnonvislistClick();
   void spbdctconfigClick();
+  // Starts or stops the no-position log as the control window's button
+  // `spbbstfile` (the sender) says: down asks for the `.bst` file to log beside.
+  Q_INVOKABLE void spbbstfileClick(QObject* sender);
   void spbCollectClick() {}
   void budctClick() {}
   // SIGTERM or SIGINT: the shut-down without the quit question, then the

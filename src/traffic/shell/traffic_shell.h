@@ -26,6 +26,7 @@ class TrafficShell : public ShellTraffic, private RadarHooks {
   void loadCountries() override;
   void feedTick() override;
   void expireAll() override;
+  NoPositionLog* noPositionLog() override { return &core_.noposLog; }
 
   // Reads the decoder server rows and the QNH values of the Configuration
   // window before each tick, so a change there takes effect at the next poll.

@@ -20,10 +20,12 @@
 #include "traffic/shell/config_window.h"
 #include "traffic/shell/peers_window.h"
 #include "traffic/shell/placeholder_windows.h"
+#include "traffic/core/nopos_log.h"
 #include "traffic/shell/systray.h"
 #include "traffic/shell/config_window.h"
 #include "traffic/shell/tool_hooks.h"
 #include "ui/check_list_box.h"
+#include "ui/speed_button.h"
 
 using namespace torvask;
 
@@ -38,8 +40,10 @@ class CountingTraffic : public ShellTraffic {
     ++ticks;
     if (fail) throw std::runtime_error("tick failed");
   }
+  NoPositionLog* noPositionLog() override { return &log; }
   int ticks = 0;
   bool fail = false;
+  NoPositionLog log;
 };
 
 class ShellGuiTest : public ::testing::Test {
@@ -469,6 +473,54 @@ TEST_F(ShellGuiTest, ExpandButtonTogglesItsCaption) {
   EXPECT_EQ(main().spbexpand->text().toStdString(), "<");
   main().spbexpand->click();
   EXPECT_EQ(main().spbexpand->text().toStdString(), ">");
+}
+
+// The control window's button starts and stops the no-position log through
+// the main window's handler, which it calls by name.
+TEST_F(ShellGuiTest, BstFileButtonStartsAndStopsTheNoPositionLog) {
+  ASSERT_TRUE(app->Create());
+  QWidget* control = app->find("fodb");
+  auto* button = new SpeedButton(control);
+  button->setObjectName("spbbstfile");
+  button->setGroupIndex(1);
+  button->setAllowAllUp(true);
+  auto* panel = new QWidget(control);
+  panel->setObjectName("pnbst");
+  main().setProperty("sdbstfile.InitialDir", QString::fromStdString((dir / "bst").string()));
+  auto click = [&] {
+    QMetaObject::invokeMethod(&main(), "spbbstfileClick", Q_ARG(QObject*, button));
+  };
+
+  button->setPushedDown(true);
+  dialogs.answerSave(std::nullopt);
+  click();
+  EXPECT_FALSE(button->pushedDown()) << "cancelled";
+  EXPECT_FALSE(traffic.log.open());
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  const FileDialogRequest& asked = dialogs.calls()[0].file;
+  EXPECT_EQ(asked.initialFolder, dir / "bst");
+  EXPECT_TRUE(fs::is_directory(dir / "bst")) << "the dialog's folder is made";
+  EXPECT_EQ(asked.fileName, "20260501-120000");
+  EXPECT_EQ(asked.defaultExtension, "bst");
+  EXPECT_EQ(asked.filter, "Basestation list files |*.bst");
+  EXPECT_TRUE(asked.confirmOverwrite);
+
+  fs::create_directories(dir / "logs");
+  button->setPushedDown(true);
+  dialogs.answerSave(dir / "logs" / "day.bst");
+  click();
+  EXPECT_TRUE(button->pushedDown());
+  EXPECT_TRUE(traffic.log.open());
+  EXPECT_TRUE(fs::exists(dir / "logs" / "day.bst"));
+  EXPECT_TRUE(fs::exists(dir / "logs" / "nopos" / "np-day.bst"));
+  EXPECT_EQ(main().property("sdbstfile.InitialDir").toString().toStdString(), (dir / "logs").string());
+  EXPECT_TRUE(panel->autoFillBackground());
+  EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(0, 255, 0));
+
+  button->setPushedDown(false);
+  click();
+  EXPECT_FALSE(traffic.log.open());
+  EXPECT_FALSE(panel->autoFillBackground());
 }
 
 }  // namespace
