@@ -10,7 +10,9 @@ namespace torvask {
 
 struct AppContext;
 struct ColourTables;
+struct ConsoleLists;
 struct SettingsGlobals;
+class RadarActions;
 class ShellToolHooks;
 class TForm1;
 class ToolWindowFactory;
@@ -29,6 +31,10 @@ struct ToolWindowDeps {
   std::function<TForm1*()> mainWindow;
   // The settings file's values that no control holds, as the last load left them.
   const SettingsGlobals* globals = nullptr;
+  // What the tool windows do to the radar windows; null: nothing.
+  RadarActions* radar = nullptr;
+  // The console's lists, which it wires for the flight-list pass; null: none.
+  ConsoleLists* consoleLists = nullptr;
 };
 
 // Registers each built tool window with the factory and wires the shell

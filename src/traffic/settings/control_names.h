@@ -82,6 +82,8 @@ inline constexpr const char* cbfreeze = "cbfreeze";
 // ring centre following the GPS position.
 inline constexpr const char* cbAutoLabel = "cbAutoLabel";
 inline constexpr const char* cbctrgps = "cbctrgps";
+inline constexpr const char* spbnonvislist = "spbnonvislist";
+inline constexpr const char* spbstacklist = "spbstacklist";
 // The ring centre: hemisphere, degrees and two pairs of decimals.
 inline constexpr const char* cblat[4] = {"cblat0", "cblat1", "cblat2", "cblat3"};
 inline constexpr const char* cblong[4] = {"cblong0", "cblong1", "cblong2", "cblong3"};
@@ -112,5 +114,34 @@ namespace label_editor_control {
 inline constexpr const char* cbshowwinds = "cbshowwinds";
 inline constexpr const char* cbshowtemp = "cbshowtemp";
 }  // namespace label_editor_control
+
+// Buttons of the no-position list and the stack lists that the list pass
+// and the settings reach.
+namespace list_control {
+inline constexpr const char* spbsortid = "spbsortid";
+inline constexpr const char* spbsortalt = "spbsortalt";
+inline constexpr const char* spbsortreg = "spbsortreg";
+inline constexpr const char* spbsortsq = "spbsortsq";
+inline constexpr const char* sbfilter = "sbfilter";
+inline constexpr const char* buuconly = "buuconly";
+inline constexpr const char* spbnopos = "spbnopos";
+inline constexpr const char* spbcap = "spbcap";
+inline constexpr const char* spbtop = "spbtop";
+inline constexpr const char* Panel1 = "Panel1";
+inline constexpr const char* bunoposlocalonly = "bunoposlocalonly";
+inline constexpr const char* cbuconly = "cbuconly";
+}  // namespace list_control
+
+// The ATC console's home airport, which the stack lists' keys store routes with.
+namespace console_control {
+inline constexpr const char* edroute = "edroute";
+}  // namespace console_control
+
+// Control window switches of the no-position log.
+namespace log_control {
+inline constexpr const char* spbbstfile = "spbbstfile";
+inline constexpr const char* cbsavenopos = "cbsavenopos";
+inline constexpr const char* cbselectedflight = "cbselectedflight";
+}  // namespace log_control
 
 }  // namespace torvask

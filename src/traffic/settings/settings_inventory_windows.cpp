@@ -219,36 +219,38 @@ void Mosaic(Rows& r) {
 }
 
 void Lists(Rows& r) {
+  using namespace list_control;
+  using namespace log_control;
   const unsigned cleared = kWriteOnly | kResetOnLoad;
-  r.b("control", "noposlocalonly", false, Down(kNonpos, "bunoposlocalonly"), cleared);
+  r.b("control", "noposlocalonly", false, Down(kNonpos, bunoposlocalonly), cleared);
   r.b("control", "chimeonly", false, Check(kMain, "cbchimeonly"), cleared);
   r.b("control", "psync", false, Check(kConfig, "cbpsync"), cleared);
   r.b("control", "alertonly", false, Check(kControl, "cbalertonly"), cleared);
   r.b("control", "localonly", false, Check(kMain, "cblocalonly"), cleared);
-  r.b("control", "selectedflight", false, Check(kControl, "cbselectedflight"));
-  r.b("control", "savenopos", false, Check(kControl, "cbsavenopos"));
+  r.b("control", "selectedflight", false, Check(kControl, cbselectedflight));
+  r.b("control", "savenopos", false, Check(kControl, cbsavenopos));
   auto sortButtons = [&](const std::string& suffix, const char* window) {
-    r.b("control", "sortid" + suffix, true, Down(window, "spbsortid"));
-    r.b("control", "sortalt" + suffix, false, Down(window, "spbsortalt"));
-    r.b("control", "sortreg" + suffix, false, Down(window, "spbsortreg"));
-    r.b("control", "sortsq" + suffix, false, Down(window, "spbsortsq"));
+    r.b("control", "sortid" + suffix, true, Down(window, spbsortid));
+    r.b("control", "sortalt" + suffix, false, Down(window, spbsortalt));
+    r.b("control", "sortreg" + suffix, false, Down(window, spbsortreg));
+    r.b("control", "sortsq" + suffix, false, Down(window, spbsortsq));
   };
   sortButtons("", kNonpos);
-  r.b("control", "nocaption", false, Down(kNonpos, "spbcap"));
-  r.b("control", "ontop", false, Down(kNonpos, "spbtop"));
-  SettingsRow& all = r.b("control", "showall", true, Down(kNonpos, "spbnopos"));
+  r.b("control", "nocaption", false, Down(kNonpos, spbcap));
+  r.b("control", "ontop", false, Down(kNonpos, spbtop));
+  SettingsRow& all = r.b("control", "showall", true, Down(kNonpos, spbnopos));
   all.load = [](SettingsRun& run, const SettingValue& v) {
-    run.set(Down(kNonpos, "spbnopos"), v);
+    run.set(Down(kNonpos, spbnopos), v);
     run.controls().invoke(kNonpos, "spbtopClick");
     run.controls().invoke(kNonpos, "spbcapClick");
   };
   sortButtons("6", kStack1);
   sortButtons("61", kStack2);
-  r.b("control", "uconly", false, Down(kNonpos, "buuconly"));
-  r.b("control", "altfilter", false, Down(kNonpos, "sbfilter"));
-  r.s("control", "altfiltertext", "Fi1", Caption(kNonpos, "sbfilter"));
-  r.b("control", "uconly6", false, Check(kStack1, "cbuconly"));
-  r.b("control", "uconly61", false, Check(kStack2, "cbuconly"));
+  r.b("control", "uconly", false, Down(kNonpos, buuconly));
+  r.b("control", "altfilter", false, Down(kNonpos, sbfilter));
+  r.s("control", "altfiltertext", "Fi1", Caption(kNonpos, sbfilter));
+  r.b("control", "uconly6", false, Check(kStack1, cbuconly));
+  r.b("control", "uconly61", false, Check(kStack2, cbuconly));
 }
 
 void TimesAndDatabase(Rows& r) {
@@ -264,7 +266,7 @@ void TimesAndDatabase(Rows& r) {
   r.b("database", "restartbst", false, Check(kControl, "cbrestartBST1"));
   r.b("database", "savepeer", false, Check(kControl, "cbsavepeer"));
   r.s("database", "peer", "0000", Edit(kControl, "edpeer"));
-  r.b("database", "activebst", false, Down(kControl, "spbbstfile"), kWriteOnly);
+  r.b("database", "activebst", false, Down(kControl, log_control::spbbstfile), kWriteOnly);
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// The ATC console's three lists as the flight-list pass sees them: each pass
+// empties them unless the user is working in them. The console sets both
+// calls when it is made; unset, the lists are never busy and there is
+// nothing to empty.
+#include <functional>
+
+namespace torvask {
+
+struct ConsoleLists {
+  std::function<bool()> busy;   // `consolebusy`
+  std::function<void()> clear;  // empties `lblocal`, `lbarrs` and `lbsq`
+
+  // Empties the lists unless they are busy.
+  void ClearUnlessBusy() const {
+    if (clear && !(busy && busy())) clear();
+  }
+};
+
+}  // namespace torvask

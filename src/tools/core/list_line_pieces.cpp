@@ -1,0 +1,83 @@
+#include "tools/core/list_line_pieces.h"
+
+#include "platform/text_helpers.h"
+
+namespace torvask {
+
+namespace {
+
+constexpr std::size_t kSortKeyWidth = 8;
+constexpr int kIdentFrameRight = 64;
+constexpr int kStackTextX = 2;
+
+// Characters first..last (from 1) of a text, as far as it reaches.
+std::string_view Columns(std::string_view text, std::size_t first, std::size_t last = std::string_view::npos) {
+  if (first > text.size()) return {};
+  const std::size_t count = last == std::string_view::npos ? std::string_view::npos : last - first + 1;
+  return text.substr(first - 1, count);
+}
+
+// The label and everything from the altitude on: the line without its sort
+// key, active mark and index.
+std::string VisibleText(std::string_view line) {
+  const std::string_view t = Columns(line, kSortKeyWidth + 1);
+  std::string text(Columns(t, 1, 12));
+  text += Columns(t, 18);
+  return text;
+}
+
+bool ItalicFor(const Tflight& entry) { return entry.altcurrent == 0 && !entry.isais; }
+
+void AddPiece(DrawnRow& row, std::string_view text, int x, const ColorTriple& colour) {
+  if (!text.empty()) row.pieces.push_back({std::string(text), x, colour});
+}
+
+}  // namespace
+
+ColorTriple ListLineColour(const Tflight& entry, const ColorTriple& listColour,
+                           const ColourTables& colours) {
+  if (entry.emergcolour) return colours.displaycolors[kColorDistress];
+  if (entry.gndmark == "1") return colours.displaycolors[kColorOnGround];
+  return listColour;
+}
+
+DrawnRow NoPositionRow(std::string_view line, const Tflight& entry, const ColorTriple& listColour,
+                       const ColourTables& colours) {
+  DrawnRow row;
+  row.italic = ItalicFor(entry);
+  const ColorTriple colour = ListLineColour(entry, listColour, colours);
+  const ColorTriple& inactive = colours.displaycolors[kColorInactive];
+  const std::string d = (entry.route.empty() ? " " : "\xB0") + VisibleText(line);
+  AddPiece(row, Columns(d, 1, 18), 0, colour);
+  AddPiece(row, Columns(d, 19, 22), 124, entry.bds40valid ? colour : inactive);
+  AddPiece(row, Columns(d, 23, 45), 148, colour);
+  // A speed other than the ground speed is marked by its letter.
+  const bool markedSpeed = d.size() >= 46 && d[45] != ' ' && !(d[45] >= '0' && d[45] <= '9');
+  AddPiece(row, Columns(d, 46), 310, markedSpeed && !entry.bds60valid ? inactive : colour);
+  if (entry.idstate != 0) {
+    row.frame = entry.idstate == 2 ? RowFrame::dotted : RowFrame::solid;
+    row.frameRight = kIdentFrameRight;
+    row.frameColour = colour;
+  }
+  return row;
+}
+
+DrawnRow StackRow(std::string_view line, const Tflight& entry, const ColorTriple& listColour,
+                  const ColourTables& colours) {
+  DrawnRow row;
+  row.italic = ItalicFor(entry);
+  AddPiece(row, VisibleText(line), kStackTextX, ListLineColour(entry, listColour, colours));
+  return row;
+}
+
+int StackLineIndex(std::string_view line) {
+  const std::size_t at = line.find('@');
+  if (at == std::string_view::npos) return -1;
+  std::string_view rest = line.substr(at + 1);
+  while (!rest.empty() && static_cast<unsigned char>(rest.front()) <= ' ') rest.remove_prefix(1);
+  while (!rest.empty() && static_cast<unsigned char>(rest.back()) <= ' ') rest.remove_suffix(1);
+  const std::optional<std::int32_t> index = ParseInteger(rest);
+  return index && *index >= 0 && *index < kMaxFlights ? *index : -1;
+}
+
+}  // namespace torvask

@@ -1,0 +1,10 @@
+#include "tools/core/radar_actions.h"
+
+namespace torvask {
+
+RadarActions& NullRadarActions() {
+  static RadarActions actions;
+  return actions;
+}
+
+}  // namespace torvask

@@ -1,0 +1,88 @@
+#include "tools/windows/list_lines.h"
+
+#include <QPainter>
+#include <algorithm>
+
+#include "traffic/core/flight_lists.h"
+#include "ui/qt_text.h"
+
+namespace torvask {
+
+namespace {
+
+constexpr int kListFontPixels = 10;  // DejaVu Sans Mono's advance is 0.6 of this
+
+int Component(float value) { return std::clamp(int(value * 255.0f + 0.5f), 0, 255); }
+
+}  // namespace
+
+void SortedLineModel::setLines(std::vector<std::string> lines) {
+  std::sort(lines.begin(), lines.end(),
+            [](const std::string& a, const std::string& b) { return ListLineLess(a, b); });
+  beginResetModel();
+  lines_ = std::move(lines);
+  endResetModel();
+}
+
+int SortedLineModel::rowOf(int index, int (*indexOf)(std::string_view line)) const {
+  if (index < 0) return -1;
+  for (std::size_t row = 0; row < lines_.size(); ++row)
+    if (indexOf(lines_[row]) == index) return int(row);
+  return -1;
+}
+
+int SortedLineModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(lines_.size());
+}
+
+QVariant SortedLineModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
+  return ToQString(lines_[std::size_t(index.row())]);
+}
+
+QFont ListFont(bool italic) {
+  QFont font("DejaVu Sans Mono");
+  font.setStyleHint(QFont::Monospace);
+  font.setPixelSize(kListFontPixels);
+  font.setItalic(italic);
+  return font;
+}
+
+QColor ToQColor(const ColorTriple& c) {
+  return QColor(Component(c.red), Component(c.green), Component(c.blue));
+}
+
+ListRowDelegate::ListRowDelegate(RowMaker maker, int rowHeight, QObject* parent)
+    : QStyledItemDelegate(parent), maker_(std::move(maker)), rowHeight_(rowHeight) {}
+
+void ListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const {
+  const QRect r = option.rect;
+  const bool selected = option.state & QStyle::State_Selected;
+  painter->fillRect(r, option.palette.color(selected ? QPalette::Highlight : QPalette::Base));
+  const auto* model = qobject_cast<const SortedLineModel*>(index.model());
+  if (!model || index.row() >= model->rowCount()) return;
+  const std::optional<DrawnRow> row = maker_(model->line(index.row()));
+  if (!row) return;
+  painter->save();
+  const QFont font = ListFont(row->italic);
+  painter->setFont(font);
+  const int baseline = r.top() + (r.height() + QFontMetrics(font).ascent() -
+                                  QFontMetrics(font).descent()) / 2;
+  for (const DrawnPiece& piece : row->pieces) {
+    painter->setPen(ToQColor(piece.colour));
+    painter->drawText(r.left() + piece.x, baseline, ToQString(piece.text));
+  }
+  if (row->frame != RowFrame::none) {
+    painter->setPen(QPen(ToQColor(row->frameColour), 1,
+                         row->frame == RowFrame::dotted ? Qt::DotLine : Qt::SolidLine));
+    painter->drawRect(r.left(), r.top(), row->frameRight - 1, r.height() - 1);
+  }
+  painter->restore();
+}
+
+QSize ListRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+  return {option.rect.width(), rowHeight_};
+}
+
+}  // namespace torvask

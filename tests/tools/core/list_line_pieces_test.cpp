@@ -1,0 +1,154 @@
+#include "tools/core/list_line_pieces.h"
+
+#include <gtest/gtest.h>
+
+#include "traffic/core/flight_lists.h"
+
+using namespace torvask;
+
+namespace {
+
+const ColourTables kColours = DefaultColourTables();
+const ColorTriple kListColour{0.25f, 0.5f, 0.75f};
+const ColorTriple& Inactive() { return kColours.displaycolors[kColorInactive]; }
+
+Tflight Aircraft() {
+  Tflight f;
+  f.hex = "3C6544";
+  f.label = "DLH4AB";
+  f.altlabel = "F350";
+  f.vrate = "+20";
+  f.registration = "D-AIBC";
+  f.actype = "A320";
+  f.squawk = "1000";
+  f.gspeed = "420";
+  f.track = "090";
+  f.active = 1;
+  f.altcurrent = 1;
+  f.bds40valid = true;
+  f.bds60valid = true;
+  return f;
+}
+
+DrawnRow Row(const Tflight& f) {
+  return NoPositionRow(NoPositionLine(f, 12, ListSortKey::id), f, kListColour, kColours);
+}
+
+TEST(NoPositionRowTest, PiecesAndTheirPlaces) {
+  const DrawnRow row = Row(Aircraft());
+  ASSERT_EQ(row.pieces.size(), 4u);
+  EXPECT_EQ(row.pieces[0].text, " DLH4AB      F350 ");
+  EXPECT_EQ(row.pieces[1].text, "    ");
+  EXPECT_EQ(row.pieces[2].text, "+20 D-AIBC  A320  1000 ");
+  EXPECT_EQ(row.pieces[3].text.substr(0, 10), "420  090\xB0 ");
+  EXPECT_EQ(row.pieces[3].text.back(), '#');
+  const int xs[] = {0, 124, 148, 310};
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(row.pieces[k].x, xs[k]);
+    EXPECT_EQ(row.pieces[k].colour, kListColour);
+    if (k < 3) {
+      EXPECT_LE(xs[k] + int(row.pieces[k].text.size()) * kListCharAdvance, xs[k + 1])
+          << "piece " << k << " runs into the next";
+    }
+  }
+  EXPECT_FALSE(row.italic);
+  EXPECT_EQ(row.frame, RowFrame::none);
+}
+
+TEST(NoPositionRowTest, RouteShowsADegreeSignBeforeTheId) {
+  Tflight f = Aircraft();
+  f.route = "HAM-LHR";
+  const DrawnRow row = Row(f);
+  EXPECT_EQ(row.pieces[0].text.substr(0, 7), "\xB0" "DLH4AB");
+  EXPECT_EQ(row.pieces[3].text.substr(row.pieces[3].text.size() - 8), "#HAM-LHR");
+}
+
+TEST(NoPositionRowTest, StaleDataDrawsInTheInactiveColour) {
+  struct Case {
+    const char* what;
+    void (*set)(Tflight&);
+    bool selectedInactive, speedInactive;
+  } cases[] = {
+      {"all valid", [](Tflight&) {}, false, false},
+      {"selected altitude not valid", [](Tflight& f) { f.bds40valid = false; f.bds40seen = true; f.selalt = "300"; }, true, false},
+      {"indicated speed not valid", [](Tflight& f) { f.gspeed.clear(); f.ias = "250"; f.bds60valid = false; }, false, true},
+      {"indicated speed valid", [](Tflight& f) { f.gspeed.clear(); f.ias = "250"; }, false, false},
+      {"ground speed, enhanced data not valid", [](Tflight& f) { f.bds60valid = false; }, false, false},
+  };
+  for (const Case& c : cases) {
+    Tflight f = Aircraft();
+    c.set(f);
+    const DrawnRow row = Row(f);
+    ASSERT_EQ(row.pieces.size(), 4u) << c.what;
+    EXPECT_EQ(row.pieces[1].colour, c.selectedInactive ? Inactive() : kListColour) << c.what;
+    EXPECT_EQ(row.pieces[3].colour, c.speedInactive ? Inactive() : kListColour) << c.what;
+    EXPECT_EQ(row.pieces[0].colour, kListColour) << c.what;
+  }
+  Tflight f = Aircraft();
+  f.gspeed.clear();
+  f.ias = "250";
+  f.bds60valid = false;
+  EXPECT_EQ(Row(f).pieces[3].text.substr(0, 4), "i250");
+}
+
+TEST(NoPositionRowTest, ColourFontAndFrame) {
+  const auto& dc = kColours.displaycolors;
+  struct Case {
+    const char* what;
+    void (*set)(Tflight&);
+    ColorTriple colour;
+    bool italic;
+    RowFrame frame;
+  } cases[] = {
+      {"on ground", [](Tflight& f) { f.gndmark = "1"; }, dc[kColorOnGround], false, RowFrame::none},
+      {"emergency wins", [](Tflight& f) { f.gndmark = "1"; f.emergcolour = true; }, dc[kColorDistress], false, RowFrame::none},
+      {"no current altitude", [](Tflight& f) { f.altcurrent = 0; }, kListColour, true, RowFrame::none},
+      {"identing", [](Tflight& f) { f.idstate = 1; }, kListColour, false, RowFrame::solid},
+      {"ident fading", [](Tflight& f) { f.idstate = 2; }, kListColour, false, RowFrame::dotted},
+      {"other ident state", [](Tflight& f) { f.idstate = 3; }, kListColour, false, RowFrame::solid},
+  };
+  for (const Case& c : cases) {
+    Tflight f = Aircraft();
+    c.set(f);
+    const DrawnRow row = Row(f);
+    EXPECT_EQ(row.pieces[0].colour, c.colour) << c.what;
+    EXPECT_EQ(row.italic, c.italic) << c.what;
+    EXPECT_EQ(row.frame, c.frame) << c.what;
+    if (c.frame != RowFrame::none) {
+      EXPECT_EQ(row.frameRight, 64) << c.what;
+      EXPECT_EQ(row.frameColour, c.colour) << c.what;
+    }
+  }
+}
+
+TEST(StackRowTest, HidesSortKeyActiveMarkAndIndex) {
+  const std::string line =
+      "DLH4AB  DLH4AB      *  12F350 =   +20 D-AIBC  A320  1000 420 090\xB0      @12";
+  Tflight f = Aircraft();
+  const DrawnRow row = StackRow(line, f, kListColour, kColours);
+  ASSERT_EQ(row.pieces.size(), 1u);
+  EXPECT_EQ(row.pieces[0].text, "DLH4AB      F350 =   +20 D-AIBC  A320  1000 420 090\xB0      @12");
+  EXPECT_EQ(row.pieces[0].x, 2);
+  EXPECT_EQ(row.pieces[0].colour, kListColour);
+  EXPECT_LE(2 + int(row.pieces[0].text.size()) * kListCharAdvance, 400) << "fits the window";
+  f.emergcolour = true;
+  EXPECT_EQ(StackRow(line, f, kListColour, kColours).pieces[0].colour,
+            kColours.displaycolors[kColorDistress]);
+}
+
+TEST(StackLineIndexTest, TextAfterTheAtSign) {
+  const std::pair<const char*, int> rows[] = {
+      {"DLH4AB  DLH4AB      *  17F350     @17", 17},
+      {"x@ 1999 ", 1999},
+      {"x@0", 0},
+      {"x@17@3", -1},
+      {"x@", -1},
+      {"no sign", -1},
+      {"x@2000", -1},
+      {"x@-1", -1},
+      {"x@abc", -1},
+  };
+  for (const auto& [line, index] : rows) EXPECT_EQ(StackLineIndex(line), index) << line;
+}
+
+}  // namespace
