@@ -105,6 +105,14 @@ void RadarAssembly::setUserColored(int index, bool colored) {
     if (RadarCaches& c = cachesOf(tag); c.has(index)) c.UserColored[std::size_t(index)] = colored;
 }
 
+void RadarAssembly::setFlightColour(int tag, int index, const ColorTriple& colour) {
+  if (RadarCaches& c = cachesOf(tag); c.has(index)) c.FlightColor[std::size_t(index)] = colour;
+}
+
+void RadarAssembly::setWindowUserColored(int tag, int index, bool colored) {
+  if (RadarCaches& c = cachesOf(tag); c.has(index)) c.UserColored[std::size_t(index)] = colored;
+}
+
 int RadarAssembly::labelPosSource(int tag, int index) const {
   const RadarCaches& c = windowCaches(tag);
   return c.has(index) ? c.LabelPosSource[std::size_t(index)] : kLabelDefaultPos;

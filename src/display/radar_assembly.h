@@ -56,6 +56,7 @@ class RadarAssembly : public ShellRadar,
   // The window with the tag (1 or 2); null before it exists.
   TGLForm* window(int tag) const;
   radar_frame::RadarCaches& cachesOf(int tag);
+  const radar_frame::RadarCaches& cachesOf(int tag) const { return windowCaches(tag); }
   // The later aircraft passes of window `tag`, once there are any.
   using StandingFrameSource::setPasses;
 
@@ -71,6 +72,8 @@ class RadarAssembly : public ShellRadar,
   void clearFollowed() override;
   void flightDropped(int index) override;
   void setUserColored(int index, bool colored) override;
+  void setFlightColour(int tag, int index, const ColorTriple& colour) override;
+  void setWindowUserColored(int tag, int index, bool colored) override;
   int labelPosSource(int tag, int index) const override;
   void setLabelPosSource(int tag, int index, int source) override;
   void setPickedFlight(int index) override;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 
+#include "tools/windows/nopos_window.h"
 #include "tools/windows/tool_windows.h"
 #include "traffic/settings/control_names.h"
 #include "traffic/shell/config_window.h"
@@ -72,6 +73,7 @@ TorvaskProgram::TorvaskProgram(TorvaskProgramDeps deps)
   };
   env_.hooks.radar = radar_.get();
   env_.hooks.tools = &toolHooks_;
+  radarActions_ = std::make_unique<AssemblyRadarActions>(*radar_);
   ToolWindowDeps tools;
   tools.ctx = &ctx_;
   tools.clock = deps_.clock;
@@ -81,14 +83,22 @@ TorvaskProgram::TorvaskProgram(TorvaskProgramDeps deps)
   tools.colours = &colourTables_;
   tools.globals = &settings_->globals();
   tools.mainWindow = [this] { return app_ ? app_->form1() : nullptr; };
+  tools.radar = radarActions_.get();
+  tools.consoleLists = &consoleLists_;
   RegisterToolWindows(env_.toolWindows, tools);
   weather_->wire(toolHooks_);
   traffic_.setRadarWindows(radar_.get());
+  flightLists_ = std::make_unique<DisplayFlightLists>(*radar_, colourTables_,
+                                                      traffic_.core().noposLog, consoleLists_);
+  TrafficHooks hooks = traffic_.core().hooks();
+  hooks.lists = flightLists_.get();
+  traffic_.core().SetHooks(hooks);
   app_ = std::make_unique<TorvaskApp>(env_);
 }
 
 bool TorvaskProgram::Create() {
   if (!app_->Create()) return false;
+  flightLists_->setListWindow(qobject_cast<TForm10*>(app_->find(window_names::kNonpos)));
   TForm11& config = *app_->configWindow();
   ReadFeedSettingsFrom(traffic_, config);
   settings_->setSbsConfigSaver(

@@ -11,8 +11,11 @@
 
 #include "platform/clock.h"
 #include "platform/http_client.h"
+#include "display/flight_lists_hookup.h"
 #include "display/program_weather.h"
 #include "display/radar_assembly.h"
+#include "display/tool_radar_actions.h"
+#include "tools/core/console_lists.h"
 #include "traffic/shell/app_context.h"
 #include "traffic/shell/app_windows.h"
 #include "traffic/core/colour_tables.h"
@@ -69,6 +72,11 @@ class TorvaskProgram {
   std::unique_ptr<ProgramWeather> weather_;
   std::unique_ptr<RadarAssembly> radar_;
   ShellToolHooks toolHooks_;
+  // What the tool windows share: the console's lists and the radar
+  // windows; and the list pass of every tick.
+  ConsoleLists consoleLists_;
+  std::unique_ptr<AssemblyRadarActions> radarActions_;
+  std::unique_ptr<DisplayFlightLists> flightLists_;
   std::unique_ptr<TorvaskApp> app_;
 };
 

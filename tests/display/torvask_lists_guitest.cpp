@@ -1,0 +1,153 @@
+// The flight lists of the running display against the fake decoder server:
+// the no-position list window the "NP" button shows, and the no-position
+// log started from the control window's button.
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "display/torvask_program.h"
+#include "fixtures/fake_decoder_server.h"
+#include "fixtures/temp_folder.h"
+#include "gl/shared_context.h"
+#include "platform/dialogs.h"
+#include "platform/registry_store.h"
+#include "test_program.h"
+#include "tools/windows/nopos_window.h"
+#include "traffic/settings/control_names.h"
+#include "ui/speed_button.h"
+
+using namespace torvask;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const bool kPrepared = (PrepareSharedOpenGL(), true);
+
+// Lets the program run until the condition holds, at most 20 s (ticks come every 2 s).
+bool RunUntil(const std::function<bool()>& condition) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!condition() && waited.elapsed() < 20000)
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  return condition();
+}
+
+std::set<std::string> IndexesOf(const std::vector<std::string>& lines, const FlightTable& table) {
+  std::set<std::string> hexes;
+  for (const std::string& line : lines) hexes.insert(table.flights[std::size_t(ListLineIndex(line))].hex);
+  return hexes;
+}
+
+std::vector<std::string> FileLines(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The fields of a log line: quoted, separated by commas.
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t at = 0;
+  while (at < line.size() && line[at] == '"') {
+    const std::size_t end = line.find('"', at + 1);
+    if (end == std::string::npos) break;
+    fields.push_back(line.substr(at + 1, end - at - 1));
+    at = end + 2;  // past the closing quote and the comma
+  }
+  return fields;
+}
+
+class TorvaskListsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = MakeTempFolder("torvask-lists");
+    setenv("TORVASK_HOME", dir.c_str(), 1);
+    registry = std::make_unique<RegistryStore>(dir / "registry");
+    program = std::make_unique<TorvaskProgram>(TestProgramDeps(dir, dialogs, *registry));
+    ASSERT_TRUE(program->Create());
+    PointServerOneAt(*program->app().configWindow(), server);
+    for (const auto& a : server.scenario().stateAt(0)) {
+      all.insert(a.hex);
+      if (!a.hasPosition) withoutPosition.insert(a.hex);
+    }
+    ASSERT_FALSE(withoutPosition.empty());
+  }
+  void TearDown() override {
+    if (program) {
+      dialogs.answerMessage(DialogButton::Yes);
+      program->app().form1()->spbquitClick();
+    }
+    program.reset();
+    unsetenv("TORVASK_HOME");
+    fs::remove_all(dir);
+  }
+  TForm10& List() { return *qobject_cast<TForm10*>(program->app().find(window_names::kNonpos)); }
+  const FlightTable& Table() { return program->traffic().core().table; }
+
+  fs::path dir;
+  FakeDecoderServer server;
+  ScriptedDialogs dialogs;
+  std::unique_ptr<RegistryStore> registry;
+  std::unique_ptr<TorvaskProgram> program;
+  std::set<std::string> all, withoutPosition;
+};
+
+TEST_F(TorvaskListsTest, NpShowsEveryAircraftAndPosUpOnlyThoseWithoutPosition) {
+  program->app().form1()->spbnonvislist->click();
+  TForm10& list = List();
+  ASSERT_TRUE(list.isVisible());
+  ASSERT_TRUE(list.spbnopos->pushedDown()) << "[control] showall is on by default";
+  ASSERT_TRUE(RunUntil([&] { return IndexesOf(list.lines(), Table()) == all; }));
+  EXPECT_EQ(list.windowTitle().toStdString(), std::to_string(all.size()) + " flights");
+
+  list.spbnopos->click();
+  ASSERT_TRUE(RunUntil([&] { return IndexesOf(list.lines(), Table()) == withoutPosition; }));
+  EXPECT_EQ(list.windowTitle().toStdString(),
+            std::to_string(withoutPosition.size()) + " no position flights");
+}
+
+TEST_F(TorvaskListsTest, LogStartedFromTheControlWindowGetsALinePerAircraftWithoutPosition) {
+  QWidget* control = program->app().find(window_names::kControl);
+  ASSERT_TRUE(control);
+  auto* save = control->findChild<QCheckBox*>(log_control::cbsavenopos);
+  ASSERT_TRUE(save) << "the settings load makes the box";
+  save->setChecked(true);
+  auto* button = control->findChild<SpeedButton*>(log_control::spbbstfile);
+  if (!button) {
+    button = new SpeedButton(control);
+    button->setObjectName(log_control::spbbstfile);
+    button->setGroupIndex(1);
+    button->setAllowAllUp(true);
+  }
+  button->setPushedDown(true);
+  const fs::path bst = dir / "skarnel-bst" / "run.bst";
+  dialogs.answerSave(bst);
+  QMetaObject::invokeMethod(program->app().form1(), "spbbstfileClick", Q_ARG(QObject*, button));
+  const fs::path log = dir / "skarnel-bst" / "nopos" / "np-run.bst";
+  ASSERT_TRUE(fs::exists(log));
+
+  ASSERT_TRUE(RunUntil([&] { return FileLines(log).size() >= withoutPosition.size(); }));
+  const std::vector<std::string> lines = FileLines(log);
+  EXPECT_EQ(lines.size() % withoutPosition.size(), 0u) << "whole passes only";
+  std::set<std::string> logged;
+  for (const std::string& line : lines) {
+    const std::vector<std::string> fields = Fields(line);
+    ASSERT_EQ(fields.size(), 12u) << line;
+    logged.insert(fields[2]);
+  }
+  EXPECT_EQ(logged, withoutPosition);
+}
+
+}  // namespace
