@@ -23,6 +23,7 @@
 #include "platform/registry_store.h"
 #include "test_program.h"
 #include "tools/windows/nopos_window.h"
+#include "tools/windows/stack_window.h"
 #include "traffic/settings/control_names.h"
 #include "ui/speed_button.h"
 
@@ -148,6 +149,25 @@ TEST_F(TorvaskListsTest, LogStartedFromTheControlWindowGetsALinePerAircraftWitho
     logged.insert(fields[2]);
   }
   EXPECT_EQ(logged, withoutPosition);
+}
+
+// Each radar window's stack list reaches its own stack window.
+TEST_F(TorvaskListsTest, StackWindowsShowTheirRadarWindowsLists) {
+  for (int tag : {1, 2}) {
+    StackListModel& list = program->traffic().core().stackList(tag);
+    list.beginUpdate();
+    for (int i = 0; i < tag + 1; ++i) list.add("line     @" + std::to_string(i));
+    list.restoreView();
+    list.setCaption(std::to_string(tag + 1) + " stack flights #" + std::to_string(tag));
+    list.endUpdate();
+  }
+  auto* form6 = qobject_cast<TForm6*>(program->app().find(window_names::kStack1));
+  auto* form61 = qobject_cast<TForm6*>(program->app().find(window_names::kStack2));
+  ASSERT_TRUE(form6 && form61);
+  EXPECT_EQ(form6->Tag, 1);
+  EXPECT_EQ(form61->Tag, 2);
+  EXPECT_EQ(form6->windowTitle().toStdString(), "2 stack flights #1");
+  EXPECT_EQ(form61->windowTitle().toStdString(), "3 stack flights #2");
 }
 
 }  // namespace

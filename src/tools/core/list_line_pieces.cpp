@@ -1,7 +1,5 @@
 #include "tools/core/list_line_pieces.h"
 
-#include "platform/text_helpers.h"
-
 namespace torvask {
 
 namespace {
@@ -68,16 +66,6 @@ DrawnRow StackRow(std::string_view line, const Tflight& entry, const ColorTriple
   row.italic = ItalicFor(entry);
   AddPiece(row, VisibleText(line), kStackTextX, ListLineColour(entry, listColour, colours));
   return row;
-}
-
-int StackLineIndex(std::string_view line) {
-  const std::size_t at = line.find('@');
-  if (at == std::string_view::npos) return -1;
-  std::string_view rest = line.substr(at + 1);
-  while (!rest.empty() && static_cast<unsigned char>(rest.front()) <= ' ') rest.remove_prefix(1);
-  while (!rest.empty() && static_cast<unsigned char>(rest.back()) <= ' ') rest.remove_suffix(1);
-  const std::optional<std::int32_t> index = ParseInteger(rest);
-  return index && *index >= 0 && *index < kMaxFlights ? *index : -1;
 }
 
 }  // namespace torvask

@@ -53,8 +53,4 @@ DrawnRow NoPositionRow(std::string_view line, const Tflight& entry, const ColorT
 DrawnRow StackRow(std::string_view line, const Tflight& entry, const ColorTriple& listColour,
                   const ColourTables& colours);
 
-// The index a stack line carries after its "@"; -1 for a line without one,
-// or with one outside the table.
-int StackLineIndex(std::string_view line);
-
 }  // namespace torvask

@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "traffic/core/flight_lists.h"
 #include "ui/qt_text.h"
 
 namespace torvask {
@@ -16,26 +15,17 @@ int Component(float value) { return std::clamp(int(value * 255.0f + 0.5f), 0, 25
 
 }  // namespace
 
-void SortedLineModel::setLines(std::vector<std::string> lines) {
-  std::sort(lines.begin(), lines.end(),
-            [](const std::string& a, const std::string& b) { return ListLineLess(a, b); });
+void ListLinesModel::setLines(std::vector<std::string> lines) {
   beginResetModel();
   lines_ = std::move(lines);
   endResetModel();
 }
 
-int SortedLineModel::rowOf(int index, int (*indexOf)(std::string_view line)) const {
-  if (index < 0) return -1;
-  for (std::size_t row = 0; row < lines_.size(); ++row)
-    if (indexOf(lines_[row]) == index) return int(row);
-  return -1;
-}
-
-int SortedLineModel::rowCount(const QModelIndex& parent) const {
+int ListLinesModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : int(lines_.size());
 }
 
-QVariant SortedLineModel::data(const QModelIndex& index, int role) const {
+QVariant ListLinesModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
   return ToQString(lines_[std::size_t(index.row())]);
 }
@@ -60,7 +50,7 @@ void ListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   const QRect r = option.rect;
   const bool selected = option.state & QStyle::State_Selected;
   painter->fillRect(r, option.palette.color(selected ? QPalette::Highlight : QPalette::Base));
-  const auto* model = qobject_cast<const SortedLineModel*>(index.model());
+  const auto* model = qobject_cast<const ListLinesModel*>(index.model());
   if (!model || index.row() >= model->rowCount()) return;
   const std::optional<DrawnRow> row = maker_(model->line(index.row()));
   if (!row) return;

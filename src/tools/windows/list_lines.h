@@ -1,7 +1,7 @@
 #pragma once
-// The view of the flight lists: a model of sorted lines (Windows-1252
-// bytes, as the list builders make them) and a delegate that paints each row
-// from its drawn pieces (tools/core/list_line_pieces.h).
+// The view of the flight lists: a model of their lines (Windows-1252 bytes,
+// as the list builders make them, in list order) and a delegate that paints
+// each row from its drawn pieces (tools/core/list_line_pieces.h).
 #include <QAbstractListModel>
 #include <QFont>
 #include <QStyledItemDelegate>
@@ -15,19 +15,16 @@
 
 namespace torvask {
 
-// The lines of a sorted list: bytes, ASCII letters without regard to case.
-class SortedLineModel : public QAbstractListModel {
+// The lines of a list, in the order given.
+class ListLinesModel : public QAbstractListModel {
   Q_OBJECT
  public:
   using QAbstractListModel::QAbstractListModel;
 
-  // Replaces every line; the view shows them sorted.
+  // Replaces every line.
   void setLines(std::vector<std::string> lines);
   const std::vector<std::string>& lines() const { return lines_; }
   const std::string& line(int row) const { return lines_.at(std::size_t(row)); }
-  // The first row whose line `indexOf` reads as this aircraft index; -1 none.
-  int rowOf(int index, int (*indexOf)(std::string_view line)) const;
-
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
@@ -38,7 +35,7 @@ class SortedLineModel : public QAbstractListModel {
 // The lists' monospaced font: DejaVu Sans Mono, kListCharAdvance pixels a character.
 QFont ListFont(bool italic = false);
 
-// Paints a row of a SortedLineModel from its drawn pieces, on the view's
+// Paints a row of a ListLinesModel from its drawn pieces, on the view's
 // base colour (the highlight colour when selected). A line the row maker
 // gives nothing for stays empty.
 class ListRowDelegate : public QStyledItemDelegate {

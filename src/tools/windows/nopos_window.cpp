@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
 #include "tools/core/radar_actions.h"
 #include "tools/windows/list_lines.h"
@@ -92,7 +93,7 @@ void TForm10::buildPanel() {
 void TForm10::buildList() {
   lbnopos = new QListView(this);
   lbnopos->setObjectName("lbnopos");
-  model_ = new SortedLineModel(lbnopos);
+  model_ = new ListLinesModel(lbnopos);
   lbnopos->setModel(model_);
   lbnopos->setSelectionMode(QAbstractItemView::NoSelection);
   lbnopos->setUniformItemSizes(true);
@@ -132,6 +133,8 @@ void TForm10::ShowLines(std::vector<std::string> lines, const std::string& capti
     }
   }
   // The visible part of the list stays where it was.
+  std::sort(lines.begin(), lines.end(),
+            [](const std::string& a, const std::string& b) { return ListLineLess(a, b); });
   const int top = lbnopos->verticalScrollBar()->value();
   model_->setLines(std::move(lines));
   lbnopos->doItemsLayout();

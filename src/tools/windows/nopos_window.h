@@ -18,7 +18,7 @@ namespace torvask {
 
 struct AppFlags;
 class RadarActions;
-class SortedLineModel;
+class ListLinesModel;
 class TrafficCore;
 
 struct NoPositionWindowDeps {
@@ -45,8 +45,8 @@ class TForm10 : public QWidget {
 
   // The window's switches the list pass reads.
   void FillListInputs(FlightListInputs& in) const;
-  // The pass's lines, in any order, and the window caption. The list keeps
-  // its top line.
+  // The pass's lines, in any order, and the window caption. The list shows
+  // them sorted and keeps its top line.
   void ShowLines(std::vector<std::string> lines, const std::string& caption);
   const std::vector<std::string>& lines() const;
 
@@ -73,7 +73,7 @@ class TForm10 : public QWidget {
   void applyWindowFlag(Qt::WindowType flag, bool on);
 
   NoPositionWindowDeps deps_;
-  SortedLineModel* model_;
+  ListLinesModel* model_;
   bool moving_ = false;
   QPoint moveOffset_;
 };

@@ -5,10 +5,10 @@
 #include "tools/core/flight_info_actions.h"
 #include "tools/windows/alert_manager.h"
 #include "tools/windows/details_wiring.h"
+#include "tools/windows/flight_list_windows.h"
 #include "tools/windows/sbs_drivers_wiring.h"
 #include "tools/windows/script_window.h"
 #include "tools/windows/small_windows.h"
-#include "tools/windows/flight_list_windows.h"
 #include "tools/windows/weather_display_manager.h"
 #include "traffic/shell/tool_window_factory.h"
 
@@ -25,7 +25,7 @@ void RegisterToolWindows(ToolWindowFactory& factory, const ToolWindowDeps& deps)
   RegisterScriptEditor(factory, deps);
   WireSbsDrivers(deps);
   RegisterSmallWindows(factory, deps);
-  RegisterFlightListWindows(factory, deps);
+  RegisterFlightListWindows(factory, deps, flightInfo);
 }
 
 }  // namespace torvask

@@ -254,8 +254,11 @@ bool ListLineLess(std::string_view a, std::string_view b) {
   const auto fold = [](char c) {
     return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
   };
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [&](char x, char y) { return fold(x) < fold(y); });
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (fold(a[i]) != fold(b[i])) return fold(a[i]) < fold(b[i]);
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
 }
 
 void UpdateFlightListLines(FlightTable& table, const ColourTables& colours,

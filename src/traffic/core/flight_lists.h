@@ -77,7 +77,8 @@ void AppendQuotedField(std::string& out, std::string_view text);
 // The index a list line carries in characters 22-25; -1 for a line without
 // one or with one outside the table.
 int ListLineIndex(std::string_view line);
-// The order of the sorted lists: bytes, ASCII letters without regard to case.
+// The order of the sorted lists: bytes, ASCII letters without regard to
+// case; lines equal so are ordered by their bytes.
 bool ListLineLess(std::string_view a, std::string_view b);
 
 // The pass. Writes each listed entry's list colour and user-colour mark into

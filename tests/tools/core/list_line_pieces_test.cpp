@@ -136,19 +136,4 @@ TEST(StackRowTest, HidesSortKeyActiveMarkAndIndex) {
             kColours.displaycolors[kColorDistress]);
 }
 
-TEST(StackLineIndexTest, TextAfterTheAtSign) {
-  const std::pair<const char*, int> rows[] = {
-      {"DLH4AB  DLH4AB      *  17F350     @17", 17},
-      {"x@ 1999 ", 1999},
-      {"x@0", 0},
-      {"x@17@3", -1},
-      {"x@", -1},
-      {"no sign", -1},
-      {"x@2000", -1},
-      {"x@-1", -1},
-      {"x@abc", -1},
-  };
-  for (const auto& [line, index] : rows) EXPECT_EQ(StackLineIndex(line), index) << line;
-}
-
 }  // namespace

@@ -145,8 +145,9 @@ TEST(NoPositionLineTest, IndexReadBackFromTheLine) {
 
 TEST(NoPositionLineTest, ListOrderIgnoresTheCaseOfLetters) {
   EXPECT_TRUE(ListLineLess("abc", "ABD"));
-  EXPECT_FALSE(ListLineLess("ABC", "abc"));
+  EXPECT_TRUE(ListLineLess("ABC", "abc")) << "equal without case: by bytes";
   EXPECT_FALSE(ListLineLess("abc", "ABC"));
+  EXPECT_FALSE(ListLineLess("abc", "abc"));
   EXPECT_TRUE(ListLineLess("ABC", "ABC1"));
   EXPECT_TRUE(ListLineLess("999     ", "\xB0"));  // bytes above 127 sort last
   EXPECT_TRUE(ListLineLess("Z", "_")) << "letters fold to capitals";
