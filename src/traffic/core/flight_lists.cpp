@@ -1,6 +1,8 @@
 #include "traffic/core/flight_lists.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdio>
 #include <optional>
 
@@ -14,6 +16,7 @@ constexpr int kColorClimbing = kColorUserFirst + 2;    // "Climbing flights"
 constexpr int kColorDescending = kColorUserFirst + 3;  // "Descending flights"
 constexpr int kColorUser1 = kColorUserFirst + 7;       // "User1" .. "User13"
 constexpr char kDegreeSign = '\xB0';
+constexpr std::size_t kLineLength = 77;  // up to the "#" before the route
 
 std::string_view Trimmed(std::string_view s) {
   while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
@@ -36,8 +39,8 @@ void AppendRightAligned(std::string& out, std::string_view text, std::size_t wid
 
 void AppendNumber(std::string& out, int value, std::size_t width) {
   char digits[16];
-  const int n = std::snprintf(digits, sizeof digits, "%d", value);
-  AppendRightAligned(out, std::string_view(digits, std::size_t(n)), width);
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  AppendRightAligned(out, std::string_view(digits, std::size_t(end - digits)), width);
 }
 
 // Characters 2-4 of an altitude label as a number (1 for none).
@@ -172,18 +175,38 @@ void AppendLogLine(std::string& out, std::string_view timeFields, const Tflight&
   out += "\r\n";
 }
 
-// The user colour line (0..12) whose text occurs last in the list order in
-// the label or the registration; -1 when none. A line without a text
-// matches nothing.
-int UserColourMatch(const Tflight& f, const ListColourSwitches& sw) {
-  for (int k = kListUserColours - 1; k >= 0; --k) {
-    const std::string& text = sw.userText[std::size_t(k)];
-    if (!sw.user[std::size_t(k)] || text.empty()) continue;
-    if (f.label.find(text) != std::string::npos || f.registration.find(text) != std::string::npos)
-      return k;
+// The checked user colour lines of one window with a search text; a line
+// without a text matches nothing.
+class UserColourMatcher {
+ public:
+  explicit UserColourMatcher(const ListColourSwitches& sw) {
+    for (int k = 0; k < kListUserColours; ++k)
+      if (sw.user[std::size_t(k)] && !sw.userText[std::size_t(k)].empty())
+        lines_.push_back({k, sw.userText[std::size_t(k)]});
   }
-  return -1;
-}
+  // The line (0..12) whose text occurs, last in list order, in the label or
+  // the registration; -1 when none.
+  int match(const Tflight& f) const {
+    if (lines_.empty()) return -1;
+    // Only texts whose first character occurs there are looked for.
+    std::array<bool, 256> present{};
+    for (const std::string* text : {&f.label, &f.registration})
+      for (char c : *text) present[static_cast<unsigned char>(c)] = true;
+    for (auto line = lines_.rbegin(); line != lines_.rend(); ++line)
+      if (present[static_cast<unsigned char>(line->text.front())] &&
+          (f.label.find(line->text) != std::string::npos ||
+           f.registration.find(line->text) != std::string::npos))
+        return line->k;
+    return -1;
+  }
+
+ private:
+  struct Line {
+    int k;
+    std::string_view text;
+  };
+  std::vector<Line> lines_;
+};
 
 // The colour of an entry before user colours: inactive, active, or a trend.
 ColorTriple TrendColour(const Tflight& f, const ListColourSwitches& sw, const ColourTables& c) {
@@ -273,6 +296,8 @@ void UpdateFlightListLines(FlightTable& table, const ColourTables& colours,
   const TDateTime trelease = table.ReleaseThreshold(nowUtc);
   RadarHooks& radar = table.radar();
   const auto& dc = colours.displaycolors;
+  const UserColourMatcher userColours[2] = {UserColourMatcher(in.colours[0]),
+                                            UserColourMatcher(in.colours[1])};
 
   auto visit = [&](int i) {
     Tflight& f = table.flights[std::size_t(i)];
@@ -282,7 +307,7 @@ void UpdateFlightListLines(FlightTable& table, const ColourTables& colours,
       radar.setFlightColour(2, i, TrendColour(f, in.colours[1], colours));
       bool userColoured = false;
       for (int tag : {2, 1}) {
-        const int k = UserColourMatch(f, in.colours[std::size_t(tag - 1)]);
+        const int k = userColours[tag - 1].match(f);
         if (k >= 0) radar.setFlightColour(tag, i, dc[std::size_t(kColorUser1 + k)]);
         radar.setWindowUserColored(tag, i, k >= 0);
         userColoured = userColoured || k >= 0;
@@ -290,13 +315,13 @@ void UpdateFlightListLines(FlightTable& table, const ColourTables& colours,
       const bool hidden = (in.filterDown && HiddenByFilter(f, lower, upper)) ||
                           (in.userColouredOnly && !userColoured);
       if ((f.nopos || in.allAircraft) && !hidden) {
-        out.lines.emplace_back();
-        AppendLine(out.lines.back(), f, i, in.sort);
+        std::string& line = out.lines.emplace_back();
+        line.reserve(kLineLength + f.route.size());
+        AppendLine(line, f, i, in.sort);
       }
       if (f.nopos && in.logOpen && in.logWithoutPosition && f.updlog &&
           (!in.logUserColouredOnly || userColoured)) {
-        out.logLines.emplace_back();
-        AppendLogLine(out.logLines.back(), timeFields, f);
+        AppendLogLine(out.logLines.emplace_back(), timeFields, f);
       }
     }
     // The release step of a dropped entry, or the ageing of a live one.
