@@ -30,8 +30,10 @@
 #include "radar/frame/merge_caches.h"
 #include "radar/frame/trigo.h"
 #include "test_program.h"
+#include "traffic/settings/control_names.h"
 #include "traffic/shell/main_window.h"
 #include "ui/check_list_box.h"
+#include "ui/speed_button.h"
 
 using namespace torvask;
 using namespace torvask::radar_frame;
@@ -358,13 +360,22 @@ TEST_F(TorvaskRadarInputTest, WheelDragAndDoubleClickMoveTheView) {
   EXPECT_EQ(f.TargetLon, f.ViewLon);
 }
 
-TEST_F(TorvaskRadarInputTest, TheMainWindowsButtonsFollowTheRadarWindows) {
+TEST_F(TorvaskRadarInputTest, TheShowButtonsFollowTheRadarWindows) {
   TForm1& main = *program->app().form1();
   EXPECT_TRUE(main.spbradar1->pushedDown());
   EXPECT_TRUE(main.spbradar2->pushedDown());
+  // Window 1's tool bar button for window 2 follows it too.
+  auto* toolBarButton = new SpeedButton(&form(1));
+  toolBarButton->setObjectName(radar_control::spbradar2);
+  toolBarButton->setGroupIndex(2);
+  toolBarButton->setAllowAllUp(true);
+  form(2).hide();
+  form(2).show();
+  EXPECT_TRUE(toolBarButton->pushedDown());
   form(2).close();
   EXPECT_FALSE(form(2).isVisible());
   EXPECT_FALSE(main.spbradar2->pushedDown());
+  EXPECT_FALSE(toolBarButton->pushedDown());
   dialogs.answerMessage(DialogButton::Ok);
   form(1).close();
   EXPECT_TRUE(form(1).isVisible()) << "one radar window must remain visible";

@@ -253,6 +253,8 @@ class TGLForm : public RadarWindow, public RadarCamera {
   bool unlocked() const;
   bool quitting() const;
   void carryOut(const radar_input::PressOutcome& outcome);
+  // The window's show button, in the main window and in both radar windows.
+  void setShowButtonDown(bool down);
   void installKeyPreview();
   void stepWheelField(radar_input::HudField field, int notches);
   void buildWeatherStation();

@@ -2,6 +2,7 @@
 // drag panning, the head-up fields, wheel zoom, centring by double click
 // and dragging the window; and the window's show and close rules. The
 // rules themselves are plain (radar/input); this file carries them out.
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -45,8 +46,12 @@ void StartWindowMove(QWidget& window) {
   if (QWindow* handle = window.windowHandle()) handle->startSystemMove();
 }
 
-SpeedButton* ShowButton(TForm1& main, int tag) {
-  return tag == 2 ? main.spbradar2 : main.spbradar1;
+void SetButtonDown(QWidget* window, const char* name, bool down) {
+  if (!window) return;
+  if (auto* speed = FindControl<SpeedButton>(window, name))
+    speed->setPushedDown(down);
+  else if (auto* button = FindControl<QAbstractButton>(window, name))
+    button->setChecked(down);
 }
 
 }  // namespace
@@ -236,7 +241,9 @@ void TGLForm::stepWheelField(HudField field, int notches) {
     // The filter keys draw their own frame.
     if (const std::uint16_t key = FilterKey(field, up)) KeyDown(key, {});
   }
-  if (field == HudField::Separation || field == HudField::Layer) DrawScene();
+  // The filter keys drew their frames; the other fields (the gap between
+  // the filter lines among them) draw one now.
+  if (!FilterKey(field, up)) DrawScene();
 }
 
 void TGLForm::mousePressEvent(QMouseEvent* event) {
@@ -247,9 +254,15 @@ void TGLForm::mousePressEvent(QMouseEvent* event) {
 
 // --- show and close ---------------------------------------------------------------
 
-void TGLForm::FormShow() {
-  if (TForm1* main = mainWindow()) ShowButton(*main, Tag)->setPushedDown(true);
+void TGLForm::setShowButtonDown(bool down) {
+  const char* name = Tag == 2 ? radar_control::spbradar2 : radar_control::spbradar1;
+  SetButtonDown(mainWindow(), name, down);
+  // The radar windows' own tool bars carry the same buttons.
+  SetButtonDown(this, name, down);
+  SetButtonDown(otherRadarWindow(), name, down);
 }
+
+void TGLForm::FormShow() { setShowButtonDown(true); }
 
 bool TGLForm::FormClose() {
   // While the program ends (by its quit button or by closing the main
@@ -266,7 +279,7 @@ bool TGLForm::FormClose() {
     }
     return false;
   }
-  if (TForm1* main = mainWindow()) ShowButton(*main, Tag)->setPushedDown(false);
+  setShowButtonDown(false);
   return true;
 }
 

@@ -84,6 +84,10 @@ inline constexpr const char* cbAutoLabel = "cbAutoLabel";
 inline constexpr const char* cbctrgps = "cbctrgps";
 inline constexpr const char* spbnonvislist = "spbnonvislist";
 inline constexpr const char* spbstacklist = "spbstacklist";
+// The buttons that show window 1 and window 2, in the main window and in the
+// radar windows' tool bars; they stay down while their window is shown.
+inline constexpr const char* spbradar1 = "spbradar1";
+inline constexpr const char* spbradar2 = "spbradar2";
 // The ring centre: hemisphere, degrees and two pairs of decimals.
 inline constexpr const char* cblat[4] = {"cblat0", "cblat1", "cblat2", "cblat3"};
 inline constexpr const char* cblong[4] = {"cblong0", "cblong1", "cblong2", "cblong3"};
