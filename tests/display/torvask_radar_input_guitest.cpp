@@ -31,6 +31,7 @@
 #include "radar/frame/trigo.h"
 #include "test_program.h"
 #include "traffic/settings/control_names.h"
+#include "traffic/shell/config_window.h"
 #include "traffic/shell/main_window.h"
 #include "ui/check_list_box.h"
 #include "ui/speed_button.h"
@@ -280,6 +281,24 @@ TEST_F(TorvaskRadarInputTest, MainWindowKeysReachWindowOneButNotTheConfiguration
   EXPECT_EQ(main.cbconfig->currentText(), "Dz");
   EXPECT_TRUE(form(1).LabelsOff) << "typed text stays in the field";
   EXPECT_FALSE(form(1).HudOff);
+}
+
+TEST_F(TorvaskRadarInputTest, ConfigurationWindowKeysReachWindowOneButNotItsTextFields) {
+  TForm11& config = *program->app().configWindow();
+  config.show();
+  config.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&config));
+  config.cbqnh->setFocus();
+  const bool qnh = config.cbqnh->isChecked();
+  QTest::keyClick(config.cbqnh, Qt::Key_D);
+  EXPECT_TRUE(form(1).LabelsOff) << "a key the box leaves reaches the map";
+  EXPECT_EQ(config.cbqnh->isChecked(), qnh);
+
+  config.edicao->setFocus();
+  config.edicao->clear();
+  QTest::keyClicks(config.edicao, "Z");
+  EXPECT_EQ(config.edicao->text(), "Z");
+  EXPECT_FALSE(form(1).HudOff) << "typed text stays in the field";
 }
 
 // The aircraft the next frame's flight strip is drawn for.
