@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QListWidget>
 
 #include "tools/windows/nopos_window.h"
 #include "tools/windows/tool_windows.h"
 #include "traffic/settings/control_names.h"
 #include "traffic/shell/config_window.h"
+#include "ui/qt_text.h"
 
 namespace torvask {
 
@@ -17,6 +19,23 @@ bool BoxChecked(const char* windowName, const char* boxName) {
     if (w->objectName() == QLatin1String(windowName))
       if (auto* box = w->findChild<QCheckBox*>(QLatin1String(boxName))) return box->isChecked();
   return false;
+}
+
+// The radar sites of the control window: whether to draw them, each site's
+// switch and the lines of its list.
+void ReadRadarSites(const QWidget* control, radar_frame::FrameGlobals& g) {
+  if (!control) return;
+  using namespace control_window_control;
+  const auto* draw = control->findChild<const QCheckBox*>(QLatin1String(cbssrdraw));
+  g.ssrDraw = draw && draw->isChecked();
+  for (std::size_t site = 0; site < g.ssrSite.size(); ++site) {
+    const auto* box = control->findChild<const QCheckBox*>(QLatin1String(cbpr[site]));
+    g.ssrSite[site] = box && box->isChecked();
+    g.ssrLines[site].clear();
+    if (const auto* list = control->findChild<const QListWidget*>(QLatin1String(lbssr[site])))
+      for (int row = 0; row < list->count(); ++row)
+        g.ssrLines[site].push_back(FromQString(list->item(row)->text()));
+  }
 }
 
 }  // namespace
@@ -114,6 +133,7 @@ void TorvaskProgram::ReadOtherWindows(radar_frame::FrameGlobals& g) const {
   }
   g.showWinds = BoxChecked(window_names::kLabelEditor, label_editor_control::cbshowwinds);
   g.showTemp = BoxChecked(window_names::kLabelEditor, label_editor_control::cbshowtemp);
+  ReadRadarSites(app_ ? app_->find(window_names::kControl) : nullptr, g);
 }
 
 }  // namespace torvask

@@ -5,7 +5,9 @@
 // has a position.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QCheckBox>
 #include <QImage>
+#include <QListWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +28,7 @@
 #include "platform/dialogs.h"
 #include "platform/registry_store.h"
 #include "radar/frame/globe.h"
+#include "traffic/settings/control_names.h"
 #include "traffic/shell/config_window.h"
 #include "traffic/shell/main_window.h"
 #include "ui/check_list_box.h"
@@ -167,6 +170,39 @@ TEST_F(TorvaskRadarFrameTest, FrameDrawsEveryPositionedAircraft) {
     EXPECT_TRUE(drawn) << f.hex;
   }
   EXPECT_GT(checked, 0);
+}
+
+// A radar site's list in the control window: with "Draw online", the site's
+// box and its outline category on, each four items are one segment.
+TEST_F(TorvaskRadarFrameTest, ControlWindowSiteListDrawsItsSegments) {
+  ASSERT_TRUE(WaitForDrawnTraffic());
+  QWidget* control = program->app().find(window_names::kControl);
+  ASSERT_NE(control, nullptr);
+  using namespace control_window_control;
+  control->findChild<QCheckBox*>(cbssrdraw)->setChecked(true);
+  control->findChild<QCheckBox*>(cbpr[0])->setChecked(true);
+  auto* list = control->findChild<QListWidget*>(lbssr[0]);
+  list->addItems({"53.5", "10.0", "53.7", "10.25", "54"});
+  TGLForm& form = *program->radar().window(1);
+  form.findChild<CheckListBox*>("cboutlines")->setChecked(27, true);
+  RecordingCanvas canvas;
+  form.drawFrame(canvas, 800, 600);
+  const Vec3f from = GeoToGlobe(53.5f, 10.0f, kLineHeightKm);
+  const Vec3f to = GeoToGlobe(53.7f, 10.25f, kLineHeightKm);
+  const auto same = [](const Vec3f& a, const Vec3f& b) {
+    return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f && std::abs(a.z - b.z) < 1e-3f;
+  };
+  int segments = 0;
+  for (const RecordedPrimitive& prim : canvas.frame().primitives)
+    if (prim.vertices.size() == 2 && same(prim.vertices[0], from) && same(prim.vertices[1], to))
+      ++segments;
+  EXPECT_GT(segments, 0);
+
+  list->clear();
+  RecordingCanvas after;
+  form.drawFrame(after, 800, 600);
+  for (const RecordedPrimitive& prim : after.frame().primitives)
+    EXPECT_FALSE(prim.vertices.size() == 2 && same(prim.vertices[0], from)) << "an emptied list";
 }
 
 // While the settings are busy a feed tick draws nothing and leaves the view

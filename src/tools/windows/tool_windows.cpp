@@ -4,6 +4,7 @@
 
 #include "tools/core/flight_info_actions.h"
 #include "tools/windows/alert_manager.h"
+#include "tools/windows/control_window.h"
 #include "tools/windows/details_wiring.h"
 #include "tools/windows/flight_list_windows.h"
 #include "tools/windows/sbs_drivers_wiring.h"
@@ -26,6 +27,7 @@ void RegisterToolWindows(ToolWindowFactory& factory, const ToolWindowDeps& deps)
   WireSbsDrivers(deps);
   RegisterSmallWindows(factory, deps);
   RegisterFlightListWindows(factory, deps, flightInfo);
+  RegisterControlWindow(factory, deps);
 }
 
 }  // namespace torvask

@@ -107,10 +107,16 @@ inline constexpr const char* cbsrv2 = "cbsrv2";
 inline constexpr const char* cbplaneplotter = "cbplaneplotter";
 }  // namespace config_control
 
-// Control window switches that the aircraft database reads.
+// Control window switches that the aircraft database and the radar frame read.
 namespace control_window_control {
 inline constexpr const char* cbsavesql = "cbsavesql";
 inline constexpr const char* cbsavetextlog = "cbsavetextlog";
+// The radar sites' segments: draw them, each site's switch and its list.
+inline constexpr const char* cbssrdraw = "cbssrdraw";
+inline constexpr const char* cbpr[4] = {"cbpr1", "cbpr2", "cbpr3", "cbpr4"};
+inline constexpr const char* lbssr[4] = {"lbssr1", "lbssr2", "lbssr3", "lbssr4"};
+// The page the settings load chooses: "Radars" while [process] radars is on.
+inline constexpr const char* RadarsPage = "RadarsPage";
 }  // namespace control_window_control
 
 // Label editor switches that the radar frame reads.

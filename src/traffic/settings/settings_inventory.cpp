@@ -116,10 +116,10 @@ void ControlWindow(Rows& r) {
     r.s("ssr", "lat" + k, "53.36", Edit(kControl, "edssr" + k + "lat"));
     r.s("ssr", "long" + k, "10.02", Edit(kControl, "edssr" + k + "long"));
     r.b("ssr", "40us" + k, false, Check(kControl, "cb40" + k));
-    r.b("ssr", "pr" + k, false, Check(kControl, "cbpr" + k));
+    r.b("ssr", "pr" + k, false, Check(kControl, control_window_control::cbpr[n - 1]));
   }
   const std::pair<const char*, const char*> ssr[] = {
-      {"draw", "cbssrdraw"}, {"sametime", "cbsametime"}, {"ignore", "cbignore"},
+      {"draw", control_window_control::cbssrdraw}, {"sametime", "cbsametime"}, {"ignore", "cbignore"},
       {"position", "cbposition"}, {"ignore421", "cbignore421"}, {"squawk", "cbsquawk"}};
   for (const auto& [key, box] : ssr) r.b("ssr", key, false, Check(kControl, box));
   r.s("ssr", "squawk1", "0000", Edit(kControl, "edsquawk"));

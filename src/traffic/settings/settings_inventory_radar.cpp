@@ -174,6 +174,8 @@ void DrawingAndProcess(Rows& r) {
   SettingsRow& radars = r.b("process", "radars", false, Global(&G::radars), kReadOnly);
   radars.load = [](SettingsRun& run, const SettingValue& v) {
     run.globals().radars = v.b;
+    // The control window shows its pages and caption for it.
+    run.set(Field(kControl, control_window_control::RadarsPage, ValueKind::Bool), v);
     if (!v.b) run.controls().setWindowCaption(kControl, "BST and TCP control");
   };
   r.action([](SettingsRun& run) { run.controls().processMessages(); });

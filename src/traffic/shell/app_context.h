@@ -30,6 +30,7 @@ struct AppFlags {
   bool startupdone = false;
   bool splashelapsed = false;  // the splash has been up for its display time
   bool unlocked = true;        // the display lock is open (the password window closes it)
+  bool lookupbusy = false;     // a web look-up of the tool windows is under way
 };
 
 struct AppContext {
