@@ -51,7 +51,7 @@ QGroupBox* BoxGroup(QWidget* parent, const char* title, const std::vector<QWidge
 
 QWidget* Tfodb::bstPage() {
   auto* page = new QWidget;
-  spbbstfile = NewControl<SpeedButton>(page, "spbbstfile");
+  spbbstfile = NewControl<SpeedButton>(page, log_control::spbbstfile);
   spbbstfile->setText("Save to bst file");
   spbbstfile->setGroupIndex(1);
   spbbstfile->setAllowAllUp(true);
@@ -59,8 +59,8 @@ QWidget* Tfodb::bstPage() {
   pnbst->setFixedSize(16, 16);
   pnbst->setAutoFillBackground(true);
   pnbst->setFrameShape(QFrame::Panel);
-  cbsavenopos = Box(page, "cbsavenopos", "Save no-pos flights");
-  cbselectedflight = Box(page, "cbselectedflight", "Save user color flights only");
+  cbsavenopos = Box(page, log_control::cbsavenopos, "Save no-pos flights");
+  cbselectedflight = Box(page, log_control::cbselectedflight, "Save user color flights only");
   cbrestartBST1 = Box(page, "cbrestartBST1", "Restart BST at midnight");
   cbsavexml = Box(page, "cbsavexml", "Create XML");
   cbsavesql = Box(page, control_window_control::cbsavesql, "Save to SQL");

@@ -1,6 +1,5 @@
 // The control window wired into the program.
 #include <QCoreApplication>
-#include <QMetaMethod>
 
 #include "tools/core/lookups.h"
 #include "tools/windows/control_window.h"
@@ -24,14 +23,6 @@ FlightStatusAnswer AskFlightStatus(const std::string& flightId) {
   LookupFlightStatus(flightId, false, true, answer.text, stats);
   answer.message = stats.message;
   return answer;
-}
-
-// The main window's start and stop of the no-position log, when it has one.
-void PassBstFileClick(TForm1* form1, QObject* sender) {
-  if (!form1) return;
-  const int method = form1->metaObject()->indexOfMethod("spbbstfileClick(QObject*)");
-  if (method >= 0)
-    form1->metaObject()->method(method).invoke(form1, Qt::DirectConnection, Q_ARG(QObject*, sender));
 }
 
 void PutDatabaseButtonsUp(TForm1* form1) {
@@ -66,7 +57,9 @@ void RegisterControlWindow(ToolWindowFactory& factory, const ToolWindowDeps& dep
     env.forwardKey = [form1](QKeyEvent* event) {
       if (TForm1* main = form1()) main->FormKeyDown(event);
     };
-    env.bstfileClick = [form1](QObject* sender) { PassBstFileClick(form1(), sender); };
+    env.bstfileClick = [form1](QObject* sender) {
+      if (TForm1* main = form1()) main->spbbstfileClick(sender);
+    };
     env.closed = [form1] { PutDatabaseButtonsUp(form1()); };
     auto window = std::make_unique<Tfodb>(std::move(env));
     if (ShellToolHooks* calls = deps.shellCalls) {
