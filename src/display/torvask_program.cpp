@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 
+#include "display/stack_list_buttons.h"
 #include "tools/windows/nopos_window.h"
 #include "tools/windows/tool_windows.h"
 #include "traffic/settings/control_names.h"
@@ -118,6 +119,7 @@ TorvaskProgram::TorvaskProgram(TorvaskProgramDeps deps)
 bool TorvaskProgram::Create() {
   if (!app_->Create()) return false;
   flightLists_->setListWindow(qobject_cast<TForm10*>(app_->find(window_names::kNonpos)));
+  WireStackListButtons(*radar_, *app_);
   TForm11& config = *app_->configWindow();
   ReadFeedSettingsFrom(traffic_, config);
   settings_->setSbsConfigSaver(
