@@ -3,6 +3,7 @@
 // log started from the control window's button.
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
@@ -123,21 +124,17 @@ TEST_F(TorvaskListsTest, LogStartedFromTheControlWindowGetsALinePerAircraftWitho
   QWidget* control = program->app().find(window_names::kControl);
   ASSERT_TRUE(control);
   auto* save = control->findChild<QCheckBox*>(log_control::cbsavenopos);
-  ASSERT_TRUE(save) << "the settings load makes the box";
-  save->setChecked(true);
   auto* button = control->findChild<SpeedButton*>(log_control::spbbstfile);
-  if (!button) {
-    button = new SpeedButton(control);
-    button->setObjectName(log_control::spbbstfile);
-    button->setGroupIndex(1);
-    button->setAllowAllUp(true);
-  }
-  button->setPushedDown(true);
+  auto* lamp = control->findChild<QWidget*>("pnbst");
+  ASSERT_TRUE(save && button && lamp);
+  save->setChecked(true);
   const fs::path bst = dir / "skarnel-bst" / "run.bst";
   dialogs.answerSave(bst);
-  QMetaObject::invokeMethod(program->app().form1(), "spbbstfileClick", Q_ARG(QObject*, button));
+  button->click();
+  ASSERT_TRUE(button->pushedDown());
   const fs::path log = dir / "skarnel-bst" / "nopos" / "np-run.bst";
   ASSERT_TRUE(fs::exists(log));
+  EXPECT_EQ(lamp->palette().color(QPalette::Window), QColor(0, 255, 0)) << "lime while the log is open";
 
   ASSERT_TRUE(RunUntil([&] { return FileLines(log).size() >= withoutPosition.size(); }));
   const std::vector<std::string> lines = FileLines(log);
