@@ -13,6 +13,15 @@ unsigned char AsciiLower(char c) {
   return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
 }
 
+// The first eight bytes without case, the first byte highest; shorter lines
+// fill with zeros, so they come first among lines they begin.
+std::uint64_t SortPrefix(std::string_view line) {
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    key = (key << 8) | (i < line.size() ? AsciiLower(line[i]) : 0u);
+  return key;
+}
+
 }  // namespace
 
 int StackLineFlightIndex(std::string_view line) {
@@ -56,8 +65,22 @@ void StackListModel::add(std::string_view line) {
 
 void StackListModel::sortLines() {
   if (sorted_) return;
-  std::sort(lines_.begin(), lines_.begin() + count_,
-            [](const std::string& a, const std::string& b) { return StackLineLess(a, b); });
+  // The sort key fills the first eight bytes of every line, so most
+  // comparisons end on these numbers.
+  order_.resize(std::size_t(count_));
+  for (int row = 0; row < count_; ++row)
+    order_[std::size_t(row)] = {SortPrefix(lines_[std::size_t(row)]), row};
+  std::sort(order_.begin(), order_.end(), [this](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return StackLineLess(lines_[std::size_t(a.second)], lines_[std::size_t(b.second)]);
+  });
+  sortedLines_.resize(lines_.size());
+  for (int row = 0; row < count_; ++row)
+    sortedLines_[std::size_t(row)].swap(lines_[std::size_t(order_[std::size_t(row)].second)]);
+  // The spare strings past count_ keep their storage too.
+  for (std::size_t row = std::size_t(count_); row < lines_.size(); ++row)
+    sortedLines_[row].swap(lines_[row]);
+  lines_.swap(sortedLines_);
   sorted_ = true;
 }
 

@@ -9,10 +9,12 @@
 // Lines are Windows-1252 bytes. Each ends in "@" and the aircraft's index in
 // the aircraft table; the selection follows that index across refills, so
 // it stays on the same aircraft while the lines move. GUI thread only.
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace torvask {
@@ -62,6 +64,10 @@ class StackListModel {
 
   // Strings past count_ keep their storage for the next refill.
   std::vector<std::string> lines_;
+  // Sorting work kept between refills: each line's first eight bytes
+  // without case as one number, with its row; the lines in their new order.
+  std::vector<std::pair<std::uint64_t, int>> order_;
+  std::vector<std::string> sortedLines_;
   int count_ = 0;
   bool sorted_ = true;
   bool updating_ = false;

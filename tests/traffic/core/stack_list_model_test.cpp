@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,22 @@ TEST(StackListModelTest, SortsTheLinesAndTellsTheListeners) {
   EXPECT_EQ(Lines(m), (std::vector<std::string>{"A  @1", "b  @2", "c  @3"}));
   EXPECT_EQ(told, 1);
   EXPECT_FALSE(m.updating());
+}
+
+TEST(StackListModelTest, OrderIsTheLineOrderAlsoBeyondTheSortKey) {
+  const std::vector<std::string> lines = {
+      "dlh12345 b @1", "DLH12345 a @2", "DLH12345 A @3", "dlh1 @4",  "DLH1    @5",
+      "        z @6",  "DLH1\xB0   @7", "dlh12345 a @8", "DLH @9",    "dlh12345 @10",
+      "999      @11",  "D\x01 @12",     "D @13",          "@14",      "abc12345zz @15"};
+  StackListModel m;
+  Fill(m, lines);
+  std::vector<std::string> sorted = lines;
+  std::sort(sorted.begin(), sorted.end(),
+            [](const std::string& a, const std::string& b) { return StackLineLess(a, b); });
+  EXPECT_EQ(Lines(m), sorted);
+  // A second refill from the kept storage gives the same.
+  Fill(m, lines);
+  EXPECT_EQ(Lines(m), sorted);
 }
 
 TEST(StackListModelTest, SelectionFollowsTheAircraftAndTheTopRowStaysByRow) {
