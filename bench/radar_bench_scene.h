@@ -1,12 +1,18 @@
 #pragma once
 // The scene both radar frame benchmarks draw: 2000 positioned aircraft with
-// full trails over northern Europe, two of them picked, a weather report.
+// full trails over northern Europe, two of them picked, a weather report;
+// with labels, the second pass too: the default label layout, every fifth
+// aircraft with enhanced-surveillance values from stale blocks, the picked
+// pair on a closing course, the stack list on without boxes, the strip and
+// the read-out.
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "platform/text_helpers.h"
 #include "radar/frame/draw_scene.h"
+#include "radar/frame/label_pass.h"
+#include "traffic/core/stack_list_model.h"
 
 namespace torvask::radar_frame {
 
@@ -22,6 +28,10 @@ struct BenchScene {
   FrameGlobals globals;
   RadarCamera camera;
   RadarCaches caches;
+  LabelLayout layout;
+  StackListModel stackList;
+  AircraftOverlayPasses labels{&stackList};
+  bool withLabels = false;
 
   explicit BenchScene(int separationMode) {
     fields.width = 1280;
@@ -64,9 +74,45 @@ struct BenchScene {
     fields.MetarText = "EDDH 1710Z 27010KT 9999 FEW020 12/08 Q1013 NOSIG";
   }
 
+  // The second pass with everything it draws.
+  void addLabels() {
+    withLabels = true;
+    globals.labelLayout = &layout;
+    controls.spbstacklist = true;
+    for (int i = 0; i < kMaxFlights; i += 5) {
+      Tflight& f = flights[std::size_t(i)];
+      f.selalt = "350";
+      f.heading = "123";
+      f.ias = "250";
+      f.mach = "780";
+      f.roll = "5>";
+      f.turnrate = "1<";
+      f.baro = "1013";
+      f.vmode = 'V';
+      f.bds40valid = f.bds50valid = f.bds60valid = false;
+    }
+    // The picked pair head-on, 9 nm apart.
+    Tflight& a = flights[10];
+    Tflight& b = flights[11];
+    a.track = "000";
+    a.trackdeg = 0;
+    b.track = "180";
+    b.trackdeg = 180;
+    b.lat = a.lat + 0.15f;
+    b.lon = a.lon;
+    b.lattext = FloatToStrDot(b.lat);
+    b.lontext = FloatToStrDot(b.lon);
+    b.callsign = "DLH11";
+    for (std::size_t i = 0; i < flights.size(); ++i) {
+      caches.BearingText[i] = std::to_string(100 + i % 260);
+      caches.RangeText[i] = "123.4";
+    }
+  }
+
   FrameResult draw(Canvas& canvas) {
     const FrameTables tables{flights, trails, colours, feed, maps, clock};
-    return DrawScene(canvas, {controls, fields, globals, tables}, camera, caches);
+    return DrawScene(canvas, {controls, fields, globals, tables}, camera, caches,
+                     withLabels ? &labels : nullptr);
   }
 };
 

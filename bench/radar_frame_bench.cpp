@@ -1,6 +1,7 @@
 // One radar frame of 2000 aircraft through the recording canvas: the logic
 // of the frame (classes, colours, window points, vectors, trails, overlay
-// texts) without OpenGL. Prints frames per second.
+// texts) without OpenGL; and the two-pass frame with labels, the stack list
+// of 2000 lines, the strip and the read-out. Prints frames per second.
 #include <benchmark/benchmark.h>
 
 #include "gl/recording_canvas.h"
@@ -26,8 +27,9 @@ class ProjectingCanvas : public RecordingCanvas {
 };
 
 template <typename CanvasType>
-void Run(benchmark::State& state, int separationMode) {
+void Run(benchmark::State& state, int separationMode, bool labels = false) {
   BenchScene scene(separationMode);
+  if (labels) scene.addLabels();
   CanvasType canvas;
   scene.draw(canvas);
   for (auto _ : state) benchmark::DoNotOptimize(scene.draw(canvas));
@@ -40,10 +42,18 @@ void BM_Frame2000AircraftWithSeparationCircles(benchmark::State& state) {
   Run<RecordingCanvas>(state, 5);
 }
 void BM_Frame2000AircraftLogicOnly(benchmark::State& state) { Run<ProjectingCanvas>(state, 0); }
+void BM_TwoPassFrame2000AircraftWithLabels(benchmark::State& state) {
+  Run<RecordingCanvas>(state, 0, true);
+}
+void BM_TwoPassFrame2000AircraftWithLabelsLogicOnly(benchmark::State& state) {
+  Run<ProjectingCanvas>(state, 0, true);
+}
 
 }  // namespace
 
 BENCHMARK(BM_Frame2000Aircraft)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame2000AircraftWithSeparationCircles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame2000AircraftLogicOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoPassFrame2000AircraftWithLabels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoPassFrame2000AircraftWithLabelsLogicOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

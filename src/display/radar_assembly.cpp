@@ -15,8 +15,12 @@ using namespace radar_frame;
 RadarAssembly::RadarAssembly(RadarAssemblyDeps deps)
     : StandingFrameSource(deps.traffic->core().table.flights, deps.traffic->core().table.trails,
                           *deps.colours, deps.traffic->feed().state(), *deps.clock),
-      deps_(std::move(deps)) {
+      deps_(std::move(deps)),
+      overlay1_(&deps_.traffic->core().stackList(1)),
+      overlay2_(&deps_.traffic->core().stackList(2)) {
   setFlags(&deps_.ctx->flags.settingsbusy, &deps_.ctx->flags.quitting);
+  setPasses(1, &overlay1_);
+  setPasses(2, &overlay2_);
 }
 
 RadarAssembly::~RadarAssembly() = default;

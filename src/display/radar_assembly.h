@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "radar/frame/label_pass.h"
 #include "radar/windows/frame_hookup.h"
 #include "radar/windows/gl_form.h"
 #include "traffic/shell/app_hooks.h"
@@ -92,7 +93,9 @@ class RadarAssembly : public ShellRadar,
   radar_frame::FrameGlobals globals() override;
 
   RadarAssemblyDeps deps_;
-  std::vector<QPointer<TGLForm>> windows_;  // in creation order; tags are set afterwards
+  std::vector<QPointer<TGLForm>> windows_;
+  // Labels, stack list, flight strip and read-out of window 1 and 2.
+  radar_frame::AircraftOverlayPasses overlay1_, overlay2_;  // in creation order; tags are set afterwards
 };
 
 }  // namespace torvask

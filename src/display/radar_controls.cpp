@@ -1,6 +1,7 @@
 #include "display/radar_controls.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QWidget>
 
@@ -74,7 +75,11 @@ RadarControls ReadRadarControls(const QWidget& window) {
   ReadIndex(window, cbvector, c.vectorIndex);
   ReadIndex(window, cbtrails1, c.trailStepIndex);
   ReadIndex(window, cbrings, c.ringsIndex);
+  ReadIndex(window, cbfont, c.fontIndex);
   const std::pair<const char*, bool*> buttons[] = {
+      {oksymbol, &c.oksymbol},     {xsymbol, &c.xsymbol},
+      {gndsymbol, &c.gndsymbol},   {spbshowregs, &c.spbshowregs},
+      {spbstacklist, &c.spbstacklist},
       {cbinner, &c.inner},         {okvector, &c.okvector},
       {xvector, &c.xvector},       {gndvector, &c.gndvector},
       {oktrails, &c.oktrails},     {xtrails, &c.xtrails},
@@ -84,6 +89,15 @@ RadarControls ReadRadarControls(const QWidget& window) {
       {cbworld, &c.world},         {cbautoheight, &c.autoheight}};
   for (const auto& [name, value] : buttons) ReadButton(window, name, *value);
   return c;
+}
+
+bool ButtonChecked(const char* window, const char* control, bool fallback) {
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String(window)) {
+      if (const auto* b = Child<QAbstractButton>(*w, control)) return b->isChecked();
+      return fallback;
+    }
+  return fallback;
 }
 
 std::pair<std::string, std::string> RingCentreTexts(const QWidget& window, double overrideLat,

@@ -14,6 +14,10 @@ namespace torvask {
 // Check marks, list texts, combo items and button states by control name.
 radar_frame::RadarControls ReadRadarControls(const QWidget& window);
 
+// Whether the check box or button `control` of the top-level window
+// `window` is checked (down); `fallback` when either is missing.
+bool ButtonChecked(const char* window, const char* control, bool fallback);
+
 // The ring centre as texts with ".": the override when both values are set
 // (not -9999), else the eight position combos (degrees "." two and two
 // decimals, "-" for "S" and "W"); `fallback` when a combo has no item.

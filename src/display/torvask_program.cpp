@@ -1,9 +1,12 @@
 #include "display/torvask_program.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
 
+#include "display/radar_controls.h"
+#include "radar/windows/label_editor.h"
 #include "display/stack_list_buttons.h"
 #include "tools/windows/nopos_window.h"
 #include "tools/windows/tool_windows.h"
@@ -15,12 +18,9 @@ namespace torvask {
 
 namespace {
 
-bool BoxChecked(const char* windowName, const char* boxName) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String(windowName))
-      if (auto* box = w->findChild<QCheckBox*>(QLatin1String(boxName))) return box->isChecked();
-  return false;
-}
+using namespace window_names;
+
+bool MarkLabel() { return ButtonChecked(kControl, control_window_control::cbmarklabel, true); }
 
 // The radar sites of the control window: whether to draw them, each site's
 // switch and the lines of its list.
@@ -107,6 +107,7 @@ TorvaskProgram::TorvaskProgram(TorvaskProgramDeps deps)
   tools.consoleLists = &consoleLists_;
   RegisterToolWindows(env_.toolWindows, tools);
   weather_->wire(toolHooks_);
+  RegisterRadarToolWindows();
   traffic_.setRadarWindows(radar_.get());
   flightLists_ = std::make_unique<DisplayFlightLists>(*radar_, colourTables_,
                                                       traffic_.core().noposLog, consoleLists_);
@@ -121,21 +122,56 @@ bool TorvaskProgram::Create() {
   flightLists_->setListWindow(qobject_cast<TForm10*>(app_->find(window_names::kNonpos)));
   WireStackListButtons(*radar_, *app_);
   TForm11& config = *app_->configWindow();
-  ReadFeedSettingsFrom(traffic_, config);
+  // The wind and temperature labels follow the label editor's switches.
+  ReadFeedSettingsFrom(traffic_, config, [](ParseOptions& parse) {
+    parse.showWinds = ButtonChecked(kLabelEditor, label_editor_control::cbshowwinds, false);
+    parse.showTemp = ButtonChecked(kLabelEditor, label_editor_control::cbshowtemp, false);
+  });
   settings_->setSbsConfigSaver(
       [&config](const std::filesystem::path& file) { config.SaveSbsConfig(file); });
   return true;
 }
 
 void TorvaskProgram::ReadOtherWindows(radar_frame::FrameGlobals& g) const {
+  using radar_frame::FrameGlobals;
   if (const TForm11* config = app_ ? app_->configWindow() : nullptr) {
     g.serverEnabled = {config->cbsrv->isChecked(), config->cbsrv1->isChecked(),
                        config->cbsrv2->isChecked()};
     g.planeplotter = config->cbplaneplotter->isChecked();
   }
-  g.showWinds = BoxChecked(window_names::kLabelEditor, label_editor_control::cbshowwinds);
-  g.showTemp = BoxChecked(window_names::kLabelEditor, label_editor_control::cbshowtemp);
-  ReadRadarSites(app_ ? app_->find(window_names::kControl) : nullptr, g);
+  g.showWinds = ButtonChecked(kLabelEditor, label_editor_control::cbshowwinds, false);
+  g.showTemp = ButtonChecked(kLabelEditor, label_editor_control::cbshowtemp, false);
+  g.labelLayout = &labelLayout_;
+  g.markLabel = MarkLabel();
+  ReadRadarSites(app_ ? app_->find(kControl) : nullptr, g);
+  for (int tag : {1, 2}) {
+    using namespace list_control;
+    const char* window = tag == 1 ? kStack1 : kStack2;
+    FrameGlobals::StackWindow& s = g.stackWindows[std::size_t(tag - 1)];
+    s.sortid = ButtonChecked(window, spbsortid, true);
+    s.sortalt = ButtonChecked(window, spbsortalt, false);
+    s.sortreg = ButtonChecked(window, spbsortreg, false);
+    s.uconly = ButtonChecked(window, cbuconly, false);
+  }
+}
+
+void TorvaskProgram::RegisterRadarToolWindows() {
+  LabelEditorEnv editor;
+  editor.programFolder = deps_.programFolder;
+  editor.layout = &labelLayout_;
+  editor.dialogs = deps_.dialogs;
+  editor.markLabel = MarkLabel;
+  editor.forwardKey = [this](QKeyEvent* event) {
+    if (app_ && app_->form1()) app_->form1()->FormKeyDown(event);
+  };
+  editor.closed = [this] {
+    if (app_ && app_->form1()) app_->form1()->spbLabelEditor->setPushedDown(false);
+    for (int tag : {1, 2})
+      if (TGLForm* form = radar_->window(tag))
+        if (auto* b = form->findChild<QAbstractButton*>(radar_control::spbLabelEditor))
+          b->setChecked(false);
+  };
+  RegisterLabelEditor(env_.toolWindows, toolHooks_, std::move(editor));
 }
 
 }  // namespace torvask

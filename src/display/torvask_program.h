@@ -16,6 +16,7 @@
 #include "display/radar_assembly.h"
 #include "display/tool_radar_actions.h"
 #include "tools/core/console_lists.h"
+#include "radar/frame/label_layout.h"
 #include "traffic/shell/app_context.h"
 #include "traffic/shell/app_windows.h"
 #include "traffic/core/colour_tables.h"
@@ -58,10 +59,13 @@ class TorvaskProgram {
   SettingsShell& settings() { return *settings_; }
   ColourTables& colourTables() { return colourTables_; }
   RadarAssembly& radar() { return *radar_; }
+  const radar_frame::LabelLayout& labelLayout() const { return labelLayout_; }
 
  private:
-  // Frame switches kept in the Configuration window and the label editor.
+  // Frame switches kept in the Configuration window, the label editor, the
+  // control window and the stack list windows.
   void ReadOtherWindows(radar_frame::FrameGlobals& g) const;
+  void RegisterRadarToolWindows();
 
   TorvaskProgramDeps deps_;
   AppContext ctx_;
@@ -77,6 +81,8 @@ class TorvaskProgram {
   ConsoleLists consoleLists_;
   std::unique_ptr<AssemblyRadarActions> radarActions_;
   std::unique_ptr<DisplayFlightLists> flightLists_;
+  // The label layout the editor edits and every frame composes from.
+  radar_frame::LabelLayout labelLayout_;
   std::unique_ptr<TorvaskApp> app_;
 };
 

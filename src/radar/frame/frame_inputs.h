@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "radar/frame/label_layout.h"
 #include "radar/frame/map_lists.h"
+#include "radar/frame/stack_lines.h"
 #include "traffic/core/colour_tables.h"
 #include "traffic/core/feed_tick.h"
 #include "traffic/core/flight_table.h"
@@ -64,6 +66,10 @@ struct RadarControls {
   // Symbol, trail and vector buttons per altitude class.
   bool okvector = true, xvector = true, gndvector = true;
   bool oktrails = true, xtrails = true, gndtrails = true;
+  bool oksymbol = true, xsymbol = true, gndsymbol = true;
+  bool spbshowregs = false;   // labels show type and registration of user-coloured flights
+  bool spbstacklist = false;  // the frame fills the window's stack list
+  int fontIndex = 0;          // cbfont: "8", "10"
   bool usercolorshowonly = false, spbdiamonds = true, spbhideall = false;
   bool atctrails = true, userstyle = false;  // cbatctrails, cbuserstyle
   bool world = false, autoheight = true;     // cbworld, cbautoheight
@@ -82,6 +88,8 @@ struct RadarWindowFields {
   int SeparationMode = 0;  // 0, 3, 5 or 10 nm
   int OutlineLayer = 300;  // 0, 60, 120, 190, 240, 300, 380
   bool LabelsOff = false, CentreMarkOff = true, HudOff = false;
+  int DefaultLabelPos = 0;  // 0..7, where a label without track goes
+  StackBoxes stackBoxes = DefaultStackBoxes();
   bool MouseShiftCtrl = false;  // Ctrl held at the last mouse move
   std::string RingLat = "53.5300", RingLon = "10.1600";
   std::string MetarText, TafText, ShortTafText;
@@ -106,6 +114,18 @@ struct FrameGlobals {
   std::array<bool, 4> ssrSite{};
   std::array<std::vector<std::string>, 4> ssrLines;
   std::uint32_t textureList = 0;  // globe texture; 0 while none is made
+  // The label editor's layout (null: the default layout) and the control
+  // window's "Mark flight label".
+  const LabelLayout* labelLayout = nullptr;
+  bool markLabel = true;
+  // The stack window of each radar window (tag 1, tag 2): sort buttons and "UC only".
+  struct StackWindow {
+    bool sortid = true, sortalt = false, sortreg = false;
+    bool uconly = false;
+  };
+  std::array<StackWindow, 2> stackWindows;
+  const StackWindow& stackWindow(int tag) const { return stackWindows[tag == 2 ? 1 : 0]; }
+  bool pcrMonitorRunning = false;  // the PCR-1000 monitor's timer; it never starts
 };
 
 // The tables of the traffic core, read only.

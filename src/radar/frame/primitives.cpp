@@ -76,24 +76,48 @@ void DrawLabelText(Canvas& canvas, std::string_view text, std::string_view size,
     }
     return;
   }
+  // Character n goes to x + n * step. The font advances by the same step,
+  // so a run of one colour is placed once; a run that starts left of the
+  // window goes character by character, so its visible part shows.
   CanvasColor color = colors.normal;
   int n = 0;
+  std::size_t runStart = 0, runLength = 0;
+  int runFirst = 0;
+  CanvasColor runColor = color;
+  const auto flush = [&] {
+    if (runLength == 0) return;
+    canvas.setColor(runColor);
+    const std::string_view run = t.substr(runStart, runLength);
+    const float runX = x + float(runFirst) * step;
+    if (runX >= 0) {
+      canvas.rasterPos(runX, y, z);
+      DrawFontText(canvas, run, size);
+    } else {
+      for (std::size_t k = 0; k < run.size(); ++k) {
+        canvas.rasterPos(runX + float(k) * step, y, z);
+        DrawFontText(canvas, run.substr(k, 1), size);
+      }
+    }
+    runLength = 0;
+  };
   for (std::size_t i = 0; i < t.size(); ++i) {
     const char c = t[i];
-    if (c == '$') {
-      color = colors.dollar;
-      continue;
-    }
-    if (c == '%') {
-      color = colors.percent;
+    if (c == '$' || c == '%') {
+      flush();
+      color = c == '$' ? colors.dollar : colors.percent;
       continue;
     }
     if (c == ' ') color = colors.normal;
-    canvas.setColor(color);
-    canvas.rasterPos(x + float(n) * step, y, z);
-    DrawFontText(canvas, t.substr(i, 1), size);
+    if (runLength > 0 && !(color == runColor)) flush();
+    if (runLength == 0) {
+      runStart = i;
+      runFirst = n;
+      runColor = color;
+    }
+    ++runLength;
     ++n;
   }
+  flush();
 }
 
 void DrawSymbolAndLabel(Canvas& canvas, const OverlayState& state, const LabelLines& lines,

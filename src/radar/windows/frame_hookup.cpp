@@ -23,6 +23,8 @@ RadarWindowFields WithFormFields(const TGLForm& form, int width, int height,
   fields.TafText = form.TafText;
   fields.ShortTafText = form.ShortTafText;
   fields.AisVectorDivisor = form.AisVectorDivisor;
+  fields.DefaultLabelPos = form.DefaultLabelPos;
+  fields.stackBoxes = form.stackBoxes();
   return fields;
 }
 

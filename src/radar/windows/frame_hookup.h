@@ -87,7 +87,8 @@ class StandingFrameSource : public FrameSource {
 
 // `fields` with the values the form holds: tag, size, picked, hovered and
 // followed flight, separation mode, centre mark, labels and HUD switches,
-// Ctrl at the last pointer move, weather texts, vessel vector divisor.
+// Ctrl at the last pointer move, weather texts, vessel vector divisor,
+// default label position and stack boxes.
 RadarWindowFields WithFormFields(const TGLForm& form, int width, int height,
                                  RadarWindowFields fields);
 

@@ -91,6 +91,11 @@ void RadarPanel::drawNow() {
 TGLForm::TGLForm(const QString& objectName, const QString& caption, RadarWindowEnv env)
     : RadarWindow(objectName, caption), pnradar(new RadarPanel(*this)), env_(std::move(env)) {
   picturePanel = pnradar;
+  spbstacklist = new SpeedButton(this);
+  spbstacklist->setObjectName(radar_control::spbstacklist);
+  spbstacklist->setGroupIndex(1);
+  spbstacklist->setAllowAllUp(true);
+  spbstacklist->hide();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(pnradar);
@@ -203,6 +208,17 @@ void TGLForm::LoadMapFolders(bool firstTime, const std::vector<std::string>& che
 const MapDisplayLists& TGLForm::mapLists() const { return SharedRadarLists().maps; }
 
 const WaypointNameTable& TGLForm::waypointnames() const { return SharedRadarLists().waypointnames; }
+
+radar_frame::StackBoxes TGLForm::stackBoxes() const {
+  const float north[] = {StackNorth1, StackNorth2, StackNorth3, StackNorth4};
+  const float south[] = {StackSouth1, StackSouth2, StackSouth3, StackSouth4};
+  const float east[] = {StackEast1, StackEast2, StackEast3, StackEast4};
+  const float west[] = {StackWest1, StackWest2, StackWest3, StackWest4};
+  radar_frame::StackBoxes boxes;
+  for (std::size_t k = 0; k < boxes.size(); ++k)
+    boxes[k] = {StackBoxName[k], north[k], south[k], east[k], west[k]};
+  return boxes;
+}
 
 QString TGLForm::stackName(int box) const {
   return ToQString(StackBoxName[static_cast<std::size_t>(box)]);

@@ -25,6 +25,7 @@
 #include "radar/frame/map_lists.h"
 #include "radar/frame/radar_caches.h"
 #include "radar/input/pointer_rules.h"
+#include "radar/frame/stack_lines.h"
 #include "traffic/shell/placeholder_windows.h"
 #include "ui/check_box.h"
 #include "ui/speed_button.h"
@@ -121,12 +122,31 @@ class TGLForm : public RadarWindow, public RadarCamera {
   Q_PROPERTY(QString StackName2 READ stackName2 WRITE setStackName2)
   Q_PROPERTY(QString StackName3 READ stackName3 WRITE setStackName3)
   Q_PROPERTY(QString StackName4 READ stackName4 WRITE setStackName4)
+  Q_PROPERTY(float StackNorth1 MEMBER StackNorth1)
+  Q_PROPERTY(float StackNorth2 MEMBER StackNorth2)
+  Q_PROPERTY(float StackNorth3 MEMBER StackNorth3)
+  Q_PROPERTY(float StackNorth4 MEMBER StackNorth4)
+  Q_PROPERTY(float StackSouth1 MEMBER StackSouth1)
+  Q_PROPERTY(float StackSouth2 MEMBER StackSouth2)
+  Q_PROPERTY(float StackSouth3 MEMBER StackSouth3)
+  Q_PROPERTY(float StackSouth4 MEMBER StackSouth4)
+  Q_PROPERTY(float StackEast1 MEMBER StackEast1)
+  Q_PROPERTY(float StackEast2 MEMBER StackEast2)
+  Q_PROPERTY(float StackEast3 MEMBER StackEast3)
+  Q_PROPERTY(float StackEast4 MEMBER StackEast4)
+  Q_PROPERTY(float StackWest1 MEMBER StackWest1)
+  Q_PROPERTY(float StackWest2 MEMBER StackWest2)
+  Q_PROPERTY(float StackWest3 MEMBER StackWest3)
+  Q_PROPERTY(float StackWest4 MEMBER StackWest4)
 
  public:
   TGLForm(const QString& objectName, const QString& caption, RadarWindowEnv env = {});
   ~TGLForm() override;
 
   RadarPanel* pnradar;      // also the shell's picturePanel
+  // Down: every frame fills the window's stack list. Nothing shows it yet,
+  // so it stays hidden until the window's tool bar offers it.
+  SpeedButton* spbstacklist;
 
   // Window state the drawing reads (other handlers change it).
   bool CentreMarkOff = true;
@@ -141,6 +161,13 @@ class TGLForm : public RadarWindow, public RadarCamera {
   int labelset = 1;
   double RingOverrideLat = -9999, RingOverrideLon = -9999;  // -9999: none
   std::array<std::string, 4> StackBoxName{"Stack1", "Stack2", "Stack3", "Stack4"};
+  // Bounds of the stack boxes in degrees, east positive; -9999 while unset.
+  float StackNorth1 = -9999, StackNorth2 = -9999, StackNorth3 = -9999, StackNorth4 = -9999;
+  float StackSouth1 = -9999, StackSouth2 = -9999, StackSouth3 = -9999, StackSouth4 = -9999;
+  float StackEast1 = -9999, StackEast2 = -9999, StackEast3 = -9999, StackEast4 = -9999;
+  float StackWest1 = -9999, StackWest2 = -9999, StackWest3 = -9999, StackWest4 = -9999;
+  // Names and bounds of the four stack boxes.
+  radar_frame::StackBoxes stackBoxes() const;
   std::string MetarText, TafText, ShortTafText;
 
   // Weather station: its code (upper-cased on leaving the edit), "Auto"

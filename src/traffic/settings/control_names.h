@@ -83,11 +83,18 @@ inline constexpr const char* cbfreeze = "cbfreeze";
 inline constexpr const char* cbAutoLabel = "cbAutoLabel";
 inline constexpr const char* cbctrgps = "cbctrgps";
 inline constexpr const char* spbnonvislist = "spbnonvislist";
+// Symbols, registrations, the stack list, the label font and the label editor button.
+inline constexpr const char* oksymbol = "oksymbol";
+inline constexpr const char* xsymbol = "xsymbol";
+inline constexpr const char* gndsymbol = "gndsymbol";
+inline constexpr const char* spbshowregs = "spbshowregs";
 inline constexpr const char* spbstacklist = "spbstacklist";
 // The buttons that show window 1 and window 2, in the main window and in the
 // radar windows' tool bars; they stay down while their window is shown.
 inline constexpr const char* spbradar1 = "spbradar1";
 inline constexpr const char* spbradar2 = "spbradar2";
+inline constexpr const char* cbfont = "cbfont";
+inline constexpr const char* spbLabelEditor = "spbLabelEditor";
 // The ring centre: hemisphere, degrees and two pairs of decimals.
 inline constexpr const char* cblat[4] = {"cblat0", "cblat1", "cblat2", "cblat3"};
 inline constexpr const char* cblong[4] = {"cblong0", "cblong1", "cblong2", "cblong3"};
@@ -117,12 +124,27 @@ inline constexpr const char* cbpr[4] = {"cbpr1", "cbpr2", "cbpr3", "cbpr4"};
 inline constexpr const char* lbssr[4] = {"lbssr1", "lbssr2", "lbssr3", "lbssr4"};
 // The page the settings load chooses: "Radars" while [process] radars is on.
 inline constexpr const char* RadarsPage = "RadarsPage";
+inline constexpr const char* cbmarklabel = "cbmarklabel";
 }  // namespace control_window_control
 
-// Label editor switches that the radar frame reads.
+// Label editor switches that the radar frame and the feed read, and the
+// KML view options the settings keep in it.
 namespace label_editor_control {
 inline constexpr const char* cbshowwinds = "cbshowwinds";
 inline constexpr const char* cbshowtemp = "cbshowtemp";
+inline constexpr const char* cbusekml = "cbusekml";
+inline constexpr const char* gopeers = "gopeers";
+inline constexpr const char* cbiconscale = "cbiconscale";
+inline constexpr const char* goflightid = "goflightid";
+inline constexpr const char* goalt = "goalt";
+inline constexpr const char* gousealt = "gousealt";
+inline constexpr const char* gotrack = "gotrack";
+inline constexpr const char* gogs = "gogs";
+inline constexpr const char* govrate = "govrate";
+inline constexpr const char* goicaotype = "goicaotype";
+inline constexpr const char* goreg = "goreg";
+inline constexpr const char* gotrails = "gotrails";
+inline constexpr const char* goroute = "goroute";
 }  // namespace label_editor_control
 
 // Buttons of the no-position list and the stack lists that the list pass

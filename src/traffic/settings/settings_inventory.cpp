@@ -155,7 +155,7 @@ void Globals(Rows& r, const InventoryParams& p) {
   for (const auto& [key, box] : sqlBoxes) r.b("sql", key, false, Check(kControl, box), kWriteOnly | kResetOnLoad);
   r.b("flightstats", "autopop", false, Check(kControl, "cbautopop"), kWriteOnly | kResetOnLoad);
   r.b("flightstats", "savetortefile", false, Check(kControl, "cbsavetortefile"), kWriteOnly | kResetOnLoad);
-  r.b("flightstats", "marklabel", true, Check(kControl, "cbmarklabel"), kWriteOnly | kResetOnLoad);
+  r.b("flightstats", "marklabel", true, Check(kControl, control_window_control::cbmarklabel), kWriteOnly | kResetOnLoad);
   r.i("picture", "enable", 0, Global(&G::pictureenable), kWriteOnly | kResetOnLoad);
   SettingsRow& network = r.s("main", "networkid", "MIN", Edit(kConfig, "ednetwork"), kWriteOnly | kResetOnLoad);
   network.save = [](SettingsRun& run) {
@@ -165,14 +165,15 @@ void Globals(Rows& r, const InventoryParams& p) {
 }
 
 void LabelEditorAndScript(Rows& r, const InventoryParams& p) {
-  r.i("google", "iconscale", 4, Index(kLabelEditor, "cbiconscale"));
+  using namespace label_editor_control;
+  r.i("google", "iconscale", 4, Index(kLabelEditor, cbiconscale));
   const std::pair<const char*, const char*> on[] = {
-      {"flightid", "goflightid"}, {"altitude", "goalt"}, {"usealtitude", "gousealt"}};
+      {"flightid", goflightid}, {"altitude", goalt}, {"usealtitude", gousealt}};
   for (const auto& [key, box] : on) r.b("google", key, true, Check(kLabelEditor, box));
   const std::pair<const char*, const char*> off[] = {
-      {"track", "gotrack"}, {"gs", "gogs"}, {"vrate", "govrate"}, {"dynamickml", "cbusekml"},
-      {"icaotype", "goicaotype"}, {"reg", "goreg"}, {"trails", "gotrails"}, {"peers", "gopeers"},
-      {"route", "goroute"}};
+      {"track", gotrack}, {"gs", gogs}, {"vrate", govrate}, {"dynamickml", cbusekml},
+      {"icaotype", goicaotype}, {"reg", goreg}, {"trails", gotrails}, {"peers", gopeers},
+      {"route", goroute}};
   for (const auto& [key, box] : off) r.b("google", key, false, Check(kLabelEditor, box));
 
   const std::string scripts = p.appdir + "skarnel-scripts";

@@ -130,8 +130,8 @@ void MapLists(Rows& r) {
 void Buttons(Rows& r) {
   using namespace radar_control;
   const std::pair<const char*, const char*> targets[] = {
-      {"oksymbol", "oksymbol"}, {"oksymbol2", "ok2symbol"}, {"xsymbol", "xsymbol"},
-      {"gndsymbol", "gndsymbol"}, {"oktrails", oktrails}, {"oktrails2", "ok2trails"},
+      {"oksymbol", oksymbol}, {"oksymbol2", "ok2symbol"}, {"xsymbol", xsymbol},
+      {"gndsymbol", gndsymbol}, {"oktrails", oktrails}, {"oktrails2", "ok2trails"},
       {"xtrails", xtrails}, {"gndtrails", gndtrails}, {"okvectors", okvector},
       {"okvectors2", "ok2vector"}, {"xvectors", xvector}, {"gndvectors", gndvector}};
   for (int n = 1; n <= 2; ++n) {
@@ -139,7 +139,7 @@ void Buttons(Rows& r) {
     const char* w = Radar(n);
     r.b(sec, "usercoloronly", false, Down(w, radar_control::usercolorshowonly), kWriteOnly | kResetOnLoad);
     r.b(sec, "diamonds", true, Down(w, radar_control::spbdiamonds));
-    r.b(sec, "showregs", false, Down(w, "spbshowregs"));
+    r.b(sec, "showregs", false, Down(w, radar_control::spbshowregs));
     for (const auto& [key, button] : targets) r.b(sec, key, true, Down(w, button));
   }
 }

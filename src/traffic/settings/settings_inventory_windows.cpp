@@ -53,7 +53,7 @@ void RadarGeometryAndPanels(Rows& r, int n) {
   r.i(sec, "label", 0, Field(w, "DefaultLabelPos", ValueKind::Int));
   r.i(sec, "rings", 5, Index(w, radar_control::cbrings, &Items({"10", "20", "30", "40", "50", "60", "80", "100"})));
   r.i(sec, "vari", 20, Index(w, "cbvari"));
-  r.i(sec, "font", 0, Index(w, "cbfont", &Items({"8", "10"})));
+  r.i(sec, "font", 0, Index(w, radar_control::cbfont, &Items({"8", "10"})));
   r.b(sec, "inner", true, Check(w, radar_control::cbinner));
   r.b(sec, "gps", false, Check(w, "cbgps"));
   Then(r.b(sec, "ctrgps", false, Check(w, "cbctrgps")), w, "cblat0Change");
@@ -71,7 +71,7 @@ void WindowPositions(Rows& r) {
                              {"width", own(window, true)}, {"height", own(window, false)}});
   };
   listed("stack1", kStack1, 20);
-  r.b("stack1", "visible", false, Down(kRadar1, "spbstacklist"), kWriteOnly);
+  r.b("stack1", "visible", false, Down(kRadar1, radar_control::spbstacklist), kWriteOnly);
   auto centred = [](const char* window, bool horizontal) {
     return std::function<int(SettingsRun&)>([window, horizontal](SettingsRun& run) {
       return horizontal ? ScreenW(run) / 2 - WindowW(run, window) / 2
@@ -86,7 +86,7 @@ void WindowPositions(Rows& r) {
     return SettingValue::Bool(run.get(Caption(kAlerts, "bustartftp")).s == "Stop");
   };
   listed("stack2", kStack2, 80);
-  r.b("stack2", "visible", false, Down(kRadar2, "spbstacklist"), kWriteOnly);
+  r.b("stack2", "visible", false, Down(kRadar2, radar_control::spbstacklist), kWriteOnly);
   listed("nonpos", kNonpos, 80);
   r.geometry("peers", kPeers, {{"left", Fixed(80)}, {"top", Fixed(80)}});
   r.geometry("peers", kPeers, {{"width", own(kPeers, true)}, {"height", own(kPeers, false)}}, kWriteOnly);

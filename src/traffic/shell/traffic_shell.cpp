@@ -43,12 +43,14 @@ void TrafficShell::expireAll() {
 
 void TrafficShell::armLedTimer() { ledTimer_.start(); }
 
-void ReadFeedSettingsFrom(TrafficShell& traffic, const TForm11& config) {
-  traffic.setConfigReader(
-      [&config](std::array<FeedServer, kFeedServers>& servers, ParseOptions& parse) {
-        servers = config.FeedServers();
-        config.FillParseOptions(parse);
-      });
+void ReadFeedSettingsFrom(TrafficShell& traffic, const TForm11& config,
+                          std::function<void(ParseOptions&)> more) {
+  traffic.setConfigReader([&config, more = std::move(more)](
+                              std::array<FeedServer, kFeedServers>& servers, ParseOptions& parse) {
+    servers = config.FeedServers();
+    config.FillParseOptions(parse);
+    if (more) more(parse);
+  });
 }
 
 }  // namespace torvask

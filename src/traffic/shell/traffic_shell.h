@@ -74,7 +74,9 @@ class TrafficShell : public ShellTraffic, private RadarHooks {
   RadarHooks* radar_ = nullptr;
 };
 
-// The feed takes its server rows and QNH values from the Configuration window.
-void ReadFeedSettingsFrom(TrafficShell& traffic, const TForm11& config);
+// The feed takes its server rows and QNH values from the Configuration
+// window, and may take more parser options (`more`) from other windows.
+void ReadFeedSettingsFrom(TrafficShell& traffic, const TForm11& config,
+                          std::function<void(ParseOptions&)> more = {});
 
 }  // namespace torvask

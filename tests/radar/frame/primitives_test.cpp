@@ -48,19 +48,31 @@ TEST_F(OverlayTest, LabelTextWithoutEscapesIsOneTrimmedText) {
   EXPECT_EQ(visibleTexts(), "KLM123@100,200 ");
 }
 
+// Runs of one colour are placed once: the font advances by the label step,
+// so every character lands where it would alone.
 TEST_F(OverlayTest, EscapesColourUpToTheNextBlankAndTakeNoRoom) {
   DrawLabelText(canvas_, "$ABC DEF", "10", 100, 200, 0, kColors);
-  EXPECT_EQ(visibleTexts(), "A@100,200 B@106,200 C@112,200  @118,200 D@124,200 E@130,200 F@136,200 ");
+  EXPECT_EQ(visibleTexts(), "ABC@100,200  DEF@118,200 ");
   const auto& t = drawn().texts;
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(t[std::size_t(i)].color, kDollar) << i;
-  for (int i = 3; i < 7; ++i) EXPECT_EQ(t[std::size_t(i)].color, kNormal) << i;
+  EXPECT_EQ(t[0].color, kDollar);
+  EXPECT_EQ(t[1].color, kNormal);
+  canvas_.frame().clear();
+  DrawLabelText(canvas_, "X$AB$C %D", "10", 100, 200, 0, kColors);
+  EXPECT_EQ(visibleTexts(), "X@100,200 AB@106,200 C@118,200  @124,200 D@130,200 ");
+  EXPECT_EQ(t[3].color, kNormal);
+  EXPECT_EQ(t[4].color, kPercent);
 }
 
 TEST_F(OverlayTest, PercentEscapeAndLargeFontStep) {
   DrawLabelText(canvas_, "A%BC", "12", 10, 50, 0, kColors);
-  EXPECT_EQ(visibleTexts(), "A@10,50 B@17,50 C@24,50 ");
+  EXPECT_EQ(visibleTexts(), "A@10,50 BC@17,50 ");
   EXPECT_EQ(drawn().texts[1].color, kPercent);
   EXPECT_EQ(drawn().texts[0].size, FontSize::Size12);
+}
+
+TEST_F(OverlayTest, EscapedTextLeftOfTheWindowShowsItsVisiblePart) {
+  DrawLabelText(canvas_, "$ABCDEF", "10", -13, 100, 0, kColors);
+  EXPECT_EQ(visibleTexts(), "D@5,100 E@11,100 F@17,100 ");
 }
 
 TEST_F(OverlayTest, TextAtNegativeXStillShowsWhereItEntersTheWindow) {

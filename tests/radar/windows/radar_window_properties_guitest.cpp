@@ -68,6 +68,14 @@ TEST_F(RadarWindowTest, SettingsReachTheFieldsByName) {
   ASSERT_TRUE(form.setProperty("StackName3", ToQString("EHAM\xe9")));
   EXPECT_EQ(form.StackBoxName[2], "EHAM\xe9");
   EXPECT_EQ(form.property("StackName1").toString(), "Stack1");
+  // The bounds of the stack boxes, as reals the way the settings give them.
+  for (const char* name : {"StackNorth3", "StackSouth3", "StackEast3", "StackWest3"})
+    ASSERT_TRUE(form.setProperty(name, 12.5)) << name;
+  const radar_frame::StackBox box = form.stackBoxes()[2];
+  EXPECT_EQ(box.name, "EHAM\xe9");
+  EXPECT_EQ(box.north, 12.5f);
+  EXPECT_EQ(box.west, 12.5f);
+  EXPECT_EQ(form.stackBoxes()[0].south, -9999.0f);
 }
 
 TEST_F(RadarWindowTest, ViewTimerBringsTheViewToItsTargetsAndRedraws) {
