@@ -6,8 +6,9 @@
 #include <QListWidget>
 
 #include "display/radar_controls.h"
-#include "radar/windows/label_editor.h"
 #include "display/stack_list_buttons.h"
+#include "radar/windows/label_editor.h"
+#include "tools/windows/alert_manager.h"
 #include "tools/windows/nopos_window.h"
 #include "tools/windows/tool_windows.h"
 #include "traffic/settings/control_names.h"
@@ -163,6 +164,12 @@ void TorvaskProgram::RegisterRadarToolWindows() {
   editor.markLabel = MarkLabel;
   editor.forwardKey = [this](QKeyEvent* event) {
     if (app_ && app_->form1()) app_->form1()->FormKeyDown(event);
+  };
+  // The templates go to the alert manager, which keeps them.
+  editor.loadKmlTemplates = [this](const std::filesystem::path& aircraft,
+                                   const std::filesystem::path&) {
+    if (auto* alerts = app_ ? qobject_cast<TForm8*>(app_->find(kAlerts)) : nullptr)
+      alerts->ReloadKmlTemplates(aircraft.parent_path());
   };
   editor.closed = [this] {
     if (app_ && app_->form1()) app_->form1()->spbLabelEditor->setPushedDown(false);

@@ -38,8 +38,8 @@ struct LabelEditorEnv {
   std::function<void(QKeyEvent*)> forwardKey;
   // The editor closed: the buttons that show it come up.
   std::function<void()> closed;
-  // Reads both KML template files and their view options; until the alert
-  // manager keeps them, nothing reads them.
+  // Reads both KML template files and their view options (into the alert
+  // manager); called only when both files exist.
   std::function<void(const std::filesystem::path& aircraft, const std::filesystem::path& cockpit)>
       loadKmlTemplates;
 };
