@@ -276,8 +276,13 @@ void Tlabeleditor::Button2Click() {
   close();
 }
 
-// Closing writes the file (unless cancelled), as Accept does.
-void Tlabeleditor::Button3Click() { close(); }
+// Writes even after a cancel earlier in the run; the close then writes no second time.
+void Tlabeleditor::Button3Click() {
+  save();
+  savedForClose_ = true;
+  close();
+  savedForClose_ = false;
+}
 
 void Tlabeleditor::bureloadClick() {
   const std::filesystem::path scripts = env_.programFolder / "skarnel-scripts";
@@ -306,7 +311,7 @@ void Tlabeleditor::loadAisNames() {
 }
 
 void Tlabeleditor::closeEvent(QCloseEvent* event) {
-  if (!cancelled_) save();
+  if (!cancelled_ && !savedForClose_) save();
   if (env_.closed) env_.closed();
   event->accept();
 }

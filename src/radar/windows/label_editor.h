@@ -109,6 +109,7 @@ class Tlabeleditor : public QWidget {
   radar_frame::LabelLayout ownLayout_;  // used when the environment gives none
   radar_frame::LabelLayout& layout_;
   bool cancelled_ = false;
+  bool savedForClose_ = false;  // OK has just written the file
   bool templatesLoaded_ = false;
 };
 

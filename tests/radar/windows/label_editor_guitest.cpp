@@ -120,7 +120,7 @@ TEST_F(LabelEditorTest, AcceptWritesEveryLayoutKey) {
   EXPECT_EQ(again->activePage(), 2);
 }
 
-TEST_F(LabelEditorTest, OkAndClosingWriteCancelDoesNotForTheRun) {
+TEST_F(LabelEditorTest, OkAndClosingWriteCancelStopsOnlyTheClosingWrite) {
   auto editor = make();
   editor->show();
   Pick(editor->fieldCombos[0], kFieldSquawk);
@@ -141,6 +141,11 @@ TEST_F(LabelEditorTest, OkAndClosingWriteCancelDoesNotForTheRun) {
   EXPECT_EQ(closed_, 3);
   editor->Button1Click();  // Accept still writes
   EXPECT_EQ(IniFile(file()).readInteger("labelidx", "0-0-0", -1), kFieldTypeAll);
+  editor->show();
+  Pick(editor->fieldCombos[0], kFieldRoute);
+  editor->Button3Click();  // and so does OK
+  EXPECT_EQ(IniFile(file()).readInteger("labelidx", "0-0-0", -1), kFieldRoute);
+  EXPECT_EQ(closed_, 4);
 }
 
 TEST_F(LabelEditorTest, AFailedSaveIsReported) {
