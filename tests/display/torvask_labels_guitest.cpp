@@ -343,4 +343,17 @@ TEST_F(TorvaskLabelsTest, EditorLayoutReachesTheFramesTheFileAndTheNextRun) {
   EXPECT_GT(firstLinesStartWithTheAddress(), 0);
 }
 
+TEST_F(TorvaskLabelsTest, TheEditorsWindAndTemperatureSwitchesReachTheFeed) {
+  auto* editor = qobject_cast<Tlabeleditor*>(program->app().find("labeleditor"));
+  ASSERT_NE(editor, nullptr);
+  const ParseOptions& parse = program->traffic().core().settings().parse;
+  for (const bool on : {true, false}) {
+    editor->cbshowwinds->setChecked(on);
+    editor->cbshowtemp->setChecked(on);
+    program->app().form1()->Timer1Timer();
+    EXPECT_EQ(parse.showWinds, on);
+    EXPECT_EQ(parse.showTemp, on);
+  }
+}
+
 }  // namespace
