@@ -1,10 +1,14 @@
 // The flight lists of the running display against the fake decoder server:
-// the no-position list window the "NP" button shows, and the no-position
-// log started from the control window's button.
+// the no-position list window the "NP" button shows, the no-position log
+// started from the control window's button, and the stack list that radar
+// window 1's button shows and its frames fill.
 #include <QApplication>
 #include <QCheckBox>
 #include <QColor>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,6 +27,7 @@
 #include "platform/dialogs.h"
 #include "platform/registry_store.h"
 #include "test_program.h"
+#include "tools/windows/details_window.h"
 #include "tools/windows/nopos_window.h"
 #include "tools/windows/stack_window.h"
 #include "traffic/settings/control_names.h"
@@ -165,6 +170,46 @@ TEST_F(TorvaskListsTest, StackWindowsShowTheirRadarWindowsLists) {
   EXPECT_EQ(form61->Tag, 2);
   EXPECT_EQ(form6->windowTitle().toStdString(), "2 stack flights #1");
   EXPECT_EQ(form61->windowTitle().toStdString(), "3 stack flights #2");
+}
+
+// Radar window 1's button shows its stack list, which the window's frames
+// fill; a Ctrl+click on a line opens the aircraft's details, and closing the
+// list pulls the button up.
+TEST_F(TorvaskListsTest, StackListButtonShowsTheFramesListAndCtrlClickOpensTheDetails) {
+  TGLForm& radar = *program->radar().window(1);
+  const auto& options = server.scenario().options();
+  for (const char* name : {"ViewLat", "TargetLat"}) radar.setProperty(name, options.centreLat);
+  for (const char* name : {"ViewLon", "TargetLon"}) radar.setProperty(name, options.centreLon);
+  for (const char* name : {"ViewDist", "TargetDist"}) radar.setProperty(name, 6372.5 + 700);
+  radar.show();
+  auto* button = radar.findChild<SpeedButton*>(radar_control::spbstacklist);
+  ASSERT_TRUE(button);
+  auto* stack = qobject_cast<TForm6*>(program->app().find(window_names::kStack1));
+  ASSERT_TRUE(stack);
+  ASSERT_FALSE(stack->isVisible());
+  button->click();
+  ASSERT_TRUE(stack->isVisible());
+
+  const StackListModel& lines = program->traffic().core().stackList(1);
+  ASSERT_TRUE(RunUntil([&] { return lines.count() > 0; }));
+  EXPECT_EQ(stack->windowTitle().toStdString(), std::to_string(lines.count()) + " stack flights #1");
+
+  QListView* view = stack->lbstack1;
+  int row = 0;
+  while (row < lines.count() && Table().flights[std::size_t(StackLineFlightIndex(lines.line(row)))].active != 1) ++row;
+  ASSERT_LT(row, lines.count()) << "an active aircraft is listed";
+  const Tflight& f = Table().flights[std::size_t(StackLineFlightIndex(lines.line(row)))];
+  view->scrollTo(view->model()->index(row, 0));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                    view->visualRect(view->model()->index(row, 0)).center());
+  auto* details = qobject_cast<TForm4*>(program->app().find(window_names::kDetails));
+  ASSERT_TRUE(details);
+  EXPECT_TRUE(details->isVisible());
+  EXPECT_EQ(details->Edit2->text().toStdString(), f.label);
+
+  stack->close();
+  EXPECT_FALSE(stack->isVisible());
+  EXPECT_FALSE(button->pushedDown());
 }
 
 }  // namespace
