@@ -27,8 +27,10 @@
 #include "platform/dialogs.h"
 #include "platform/registry_store.h"
 #include "radar/frame/hud.h"
+#include "radar/frame/label_pass.h"
 #include "radar/frame/merge_caches.h"
 #include "radar/frame/trigo.h"
+#include "radar/windows/label_editor.h"
 #include "test_program.h"
 #include "traffic/settings/control_names.h"
 #include "traffic/shell/config_window.h"
@@ -243,21 +245,39 @@ TEST_F(TorvaskRadarInputTest, LabelsAndHeadUpDisplayKeysReachTheFrame) {
     }
     return drawn;
   };
+  // The symbols sit on the aircraft's cached points.
+  auto symbolsDrawn = [this](const CanvasRecord& record) {
+    const RadarCaches& c = program->radar().cachesOf(1);
+    int drawn = 0;
+    for (std::size_t i = 0; i < table().flights.size(); ++i) {
+      if (!Positioned(table().flights[i]) || !c.RasterValid[i]) continue;
+      drawn += int(std::count_if(record.glyphs.begin(), record.glyphs.end(),
+                                 [&](const RecordedGlyph& g) {
+                                   return g.anchor.x == float(c.ScreenX[i]) &&
+                                          g.anchor.y == float(c.ScreenY[i]);
+                                 }));
+    }
+    return drawn;
+  };
   auto hudShown = [](const CanvasRecord& record) {
     return std::any_of(record.texts.begin(), record.texts.end(),
                        [](const RecordedText& t) { return t.text == "Max"; });
   };
   CanvasRecord before = RecordFrame();
   EXPECT_GT(vectorsDrawn(before), 0);
+  EXPECT_GT(symbolsDrawn(before), 0);
   EXPECT_TRUE(hudShown(before));
   key(Qt::Key_D);
-  EXPECT_EQ(vectorsDrawn(RecordFrame()), 0);
+  const CanvasRecord labelsOff = RecordFrame();
+  EXPECT_EQ(vectorsDrawn(labelsOff), 0);
+  EXPECT_EQ(symbolsDrawn(labelsOff), 0);
   key(Qt::Key_Z);
   EXPECT_FALSE(hudShown(RecordFrame()));
   key(Qt::Key_D);
   key(Qt::Key_Z);
   const CanvasRecord after = RecordFrame();
   EXPECT_GT(vectorsDrawn(after), 0);
+  EXPECT_GT(symbolsDrawn(after), 0);
   EXPECT_TRUE(hudShown(after));
 }
 
@@ -301,12 +321,14 @@ TEST_F(TorvaskRadarInputTest, ConfigurationWindowKeysReachWindowOneButNotItsText
   EXPECT_FALSE(form(1).HudOff) << "typed text stays in the field";
 }
 
-// The aircraft the next frame's flight strip is drawn for.
-class StripRecorder : public FrameOverlayPasses {
+// The window's own later passes, keeping the aircraft the last frame's
+// flight strip was drawn for.
+class StripRecorder : public AircraftOverlayPasses {
  public:
   void flightStripAndReadout(FrameContext& c) override {
     hovered = c.fields.PickedFlight2;
     selected = c.fields.PickedFlight;
+    AircraftOverlayPasses::flightStripAndReadout(c);
   }
   int hovered = -2, selected = -2;
 };
@@ -334,10 +356,71 @@ TEST_F(TorvaskRadarInputTest, PointerHoversSelectsAndFollowsAircraftAtTheirCache
   EXPECT_TRUE(std::any_of(record.texts.begin(), record.texts.end(),
                           [&](const RecordedText& t) { return t.text == qdr; }))
       << qdr;
+  const std::string polar = c.BearingText[std::size_t(i)] + "\xB0/" + c.RangeText[std::size_t(i)];
+  EXPECT_TRUE(std::any_of(record.texts.begin(), record.texts.end(),
+                          [&](const RecordedText& t) { return t.text == polar; }))
+      << "the flight strip shows " << polar;
 
   Click(at, Qt::RightButton, Qt::ControlModifier);
   EXPECT_EQ(f.FollowedFlight, i);
   program->radar().setPasses(1, nullptr);
+}
+
+// The first text of the frame that starts at a window point.
+std::string TextAt(const CanvasRecord& record, int x, int y) {
+  for (const RecordedText& t : record.texts)
+    if (t.window.x == float(x) && t.window.y == float(y) && !t.text.empty()) return t.text;
+  return {};
+}
+
+TEST_F(TorvaskRadarInputTest, RightClickOnAnAircraftMovesItsDrawnLabel) {
+  ASSERT_TRUE(WaitForDrawnTraffic());
+  QPoint at;
+  const int i = LoneAircraft(at);
+  ASSERT_GE(i, 0) << "no aircraft alone in view";
+  const auto k = std::size_t(i);
+  RadarCaches& c = program->radar().cachesOf(1);
+  c.LabelPos[k] = 0;
+  c.LabelPosSource[k] = kLabelPlacedByUser;
+  Move(at);
+  ASSERT_EQ(form(1).PickedFlight2, i);
+  // Position 0 puts the first line 30 pixels right of the symbol, position
+  // 1 fifteen right and fifteen below it.
+  const CanvasRecord before = RecordFrame();
+  const std::string first = TextAt(before, c.ScreenX[k] + 30, c.ScreenY[k]);
+  ASSERT_FALSE(first.empty()) << "the label's first line beside the symbol";
+
+  Click(at, Qt::RightButton);
+  EXPECT_EQ(c.LabelPos[k], 1);
+  EXPECT_EQ(c.LabelPosSource[k], kLabelPlacedByUser) << "the merge leaves it where it was put";
+  const CanvasRecord after = RecordFrame();
+  EXPECT_EQ(TextAt(after, c.ScreenX[k] + 15, c.ScreenY[k] - 15), first);
+  EXPECT_EQ(TextAt(after, c.ScreenX[k] + 30, c.ScreenY[k]), "");
+}
+
+TEST_F(TorvaskRadarInputTest, ShiftIStepsTheLabelEditorsBoxesAndTheEditorsKeysReachTheMap) {
+  auto* editor = qobject_cast<Tlabeleditor*>(program->app().find(window_names::kLabelEditor));
+  ASSERT_TRUE(editor);
+  editor->cbshowwinds->setChecked(false);
+  editor->cbshowtemp->setChecked(false);
+  auto boxes = [editor] {
+    return std::pair{editor->cbshowwinds->isChecked(), editor->cbshowtemp->isChecked()};
+  };
+  std::vector<std::pair<bool, bool>> steps;
+  for (int n = 0; n < 3; ++n) {
+    key(Qt::Key_I, Qt::ShiftModifier);
+    steps.push_back(boxes());
+  }
+  EXPECT_EQ(steps, (std::vector<std::pair<bool, bool>>{{true, false}, {true, true}, {false, false}}));
+
+  editor->show();
+  editor->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+  editor->cbshowtemp->setFocus();
+  QTest::keyClick(editor->cbshowtemp, Qt::Key_D);
+  EXPECT_TRUE(form(1).LabelsOff) << "a key the box leaves reaches the map";
+  QTest::keyClick(editor->cbshowtemp, Qt::Key_I, Qt::ShiftModifier);
+  EXPECT_EQ(boxes(), std::pair(true, false));
 }
 
 TEST_F(TorvaskRadarInputTest, WheelDragAndDoubleClickMoveTheView) {
