@@ -93,9 +93,9 @@ class RadarAssembly : public ShellRadar,
   radar_frame::FrameGlobals globals() override;
 
   RadarAssemblyDeps deps_;
-  std::vector<QPointer<TGLForm>> windows_;
+  std::vector<QPointer<TGLForm>> windows_;  // in creation order; tags are set afterwards
   // Labels, stack list, flight strip and read-out of window 1 and 2.
-  radar_frame::AircraftOverlayPasses overlay1_, overlay2_;  // in creation order; tags are set afterwards
+  radar_frame::AircraftOverlayPasses overlay1_, overlay2_;
 };
 
 }  // namespace torvask

@@ -4,10 +4,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <fstream>
-
-#include <QPointer>
 
 #include "platform/dialogs.h"
 #include "traffic/shell/tool_hooks.h"
