@@ -335,12 +335,13 @@ class StripRecorder : public AircraftOverlayPasses {
 
 TEST_F(TorvaskRadarInputTest, PointerHoversSelectsAndFollowsAircraftAtTheirCachedPoints) {
   ASSERT_TRUE(WaitForDrawnTraffic());
-  StripRecorder strip;
-  program->radar().setPasses(1, &strip);
   TGLForm& f = form(1);
   QPoint at;
   const int i = LoneAircraft(at);
   ASSERT_GE(i, 0) << "no aircraft alone in view";
+  // Set after the last assertion, so the window never keeps a pass that is gone.
+  StripRecorder strip;
+  program->radar().setPasses(1, &strip);
   Move(at);
   EXPECT_EQ(f.PickedFlight2, i);
   EXPECT_EQ(strip.hovered, i) << "the hover drew a frame for its strip";
