@@ -45,8 +45,11 @@ void PutParity(std::uint8_t* frame, int dataBytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   static FakeClock clock{UtcTimePoint(2026, 12, 17, 9, 20, 30, 456), 3600};
-  ListeningSinks sinks;
-  FlightTable table(sinks, clock);
+  // One table for all inputs, emptied before each: a new table per input
+  // left the target a few dozen runs a second.
+  static ListeningSinks sinks;
+  static FlightTable table(sinks, clock);
+  table.Clear();
   ReceiverList list("/nonexistent/frame-path-fuzz");
   FrameEntry entry(table, list, clock);
   entry.switches.avr = data[0] & 1;

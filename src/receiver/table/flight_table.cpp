@@ -84,6 +84,17 @@ void FlightTable::SetAddress(int index, std::uint32_t address) {
   addresses_[static_cast<std::size_t>(index)] = address & 0xFFFFFF;
 }
 
+void FlightTable::Clear() {
+  std::lock_guard lock(mutex_);
+  // An entry is only ever written after it was given an address.
+  for (int i = 0; i < kSize; ++i) {
+    if (addresses_[static_cast<std::size_t>(i)] == kNoAddress) continue;
+    entries_[static_cast<std::size_t>(i)] = TFlight{};
+    addresses_[static_cast<std::size_t>(i)] = kNoAddress;
+  }
+  highest_ = 0;
+}
+
 void FlightTable::AgeFlightTable() {
   std::lock_guard lock(mutex_);
   for (int i = 0; i < kSize; ++i) {

@@ -52,6 +52,11 @@ class FlightTable {
   // Writes the address into the entry (icao text and the look-up key).
   void SetAddress(int index, std::uint32_t address);
 
+  // Empties the table as if new (every entry unknown, no address, highest 0);
+  // the home position and the counters stay.
+  // Cheaper than a new table, since it only resets the entries in use.
+  void Clear();
+
   // Every 2000 ms: lowers life and the CPR ages of every valid entry; an entry
   // whose life runs out is removed with "STA ... RM". Takes the lock.
   void AgeFlightTable();

@@ -134,6 +134,25 @@ TEST_F(FlightTableTest, FullTableGivesNoEntry) {
   EXPECT_EQ(table.HighestUsedEntry(), FlightTable::kSize - 1);
 }
 
+TEST_F(FlightTableTest, ClearedTableIsLikeANewOne) {
+  AddValid(0x111111);
+  const int pending = table.NewFlight(table.highest(), 30);
+  table.SetAddress(pending, 0x222222);
+  table.Clear();
+  sinks.sbsLines.clear();
+
+  int index = -1;
+  for (std::uint32_t address : {0x111111u, 0x222222u}) {
+    EXPECT_FALSE(table.FindFlightByIcao(address, index, FlightTable::kSize, 30)) << std::hex << address;
+  }
+  EXPECT_EQ(table.highest(), 0);
+  // Entry 0 is new again: nothing of the old aircraft, no "AD" for it.
+  EXPECT_EQ(table.NewFlight(table.highest(), 30), 0);
+  EXPECT_EQ(table[0].icao, "");
+  EXPECT_FALSE(table[0].wasvalid);
+  EXPECT_TRUE(sinks.sbsLines.empty());
+}
+
 TEST_F(FlightTableTest, NobodyListeningSendsNothing) {
   sinks.sbsClient = false;
   const int i = AddValid(0x4840D6);
