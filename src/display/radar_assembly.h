@@ -64,6 +64,9 @@ class RadarAssembly : public ShellRadar,
   // ShellRadar
   void listMapFolders(const std::filesystem::path& appdir, const std::string& mask) override;
   void buildGridList() override;
+  // The world picture of skarnel-img as the globe's texture and its list;
+  // without a usable picture "Show globe" is greyed out in both windows.
+  void initTexture() override;
   void loadMapFolders() override;
 
   // RadarHooks

@@ -33,8 +33,10 @@ using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
 struct BodySink {
   std::string* body;
   std::size_t cap;
+  const std::function<bool(std::size_t)>* progress = nullptr;
   bool overflow = false;
   bool outOfMemory = false;
+  bool aborted = false;
 };
 
 // Returning less than was offered makes libcurl end the transfer with
@@ -53,6 +55,18 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     return 0;
   }
   return n;
+}
+
+// Called by libcurl as data arrives and about once a second while none
+// does, so a stalled request can be ended too.
+int TransferProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* sink = static_cast<BodySink*>(user);
+  try {
+    if ((*sink->progress)(sink->body->size())) return 0;
+  } catch (...) {
+  }
+  sink->aborted = true;
+  return 1;
 }
 
 bool HasControlChar(std::string_view text) {
@@ -97,12 +111,13 @@ HttpResponse Fail(std::string reason) {
 HttpResponse Perform(const HttpRequest& req) {
   if (GlobalInit() != CURLE_OK) return Fail("HTTP library could not be initialised");
   if (HasControlChar(req.accept)) return Fail("invalid Accept header");
+  if (HasControlChar(req.userAgent)) return Fail("invalid User-Agent header");
   EasyHandle handle(curl_easy_init());
   if (!handle) return Fail("HTTP library could not create a request");
   CURL* h = handle.get();
 
   HttpResponse response;
-  BodySink sink{&response.body, req.maxBodyBytes};
+  BodySink sink{&response.body, req.maxBodyBytes, req.progress ? &req.progress : nullptr};
   char errorText[CURL_ERROR_SIZE] = {};
 
   curl_easy_setopt(h, CURLOPT_URL, req.url.c_str());
@@ -117,6 +132,12 @@ HttpResponse Perform(const HttpRequest& req) {
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
   SetTimeouts(h, req);
   SetProxy(h, req);
+  if (!req.userAgent.empty()) curl_easy_setopt(h, CURLOPT_USERAGENT, req.userAgent.c_str());
+  if (req.progress) {
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &TransferProgress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &sink);
+  }
 
   HeaderList headers;
   if (!req.accept.empty()) {
@@ -137,6 +158,8 @@ HttpResponse Perform(const HttpRequest& req) {
   response.body.clear();
   if (sink.overflow || rc == CURLE_FILESIZE_EXCEEDED)
     response.error = CapReason(req.maxBodyBytes);
+  else if (sink.aborted)
+    response.error = "aborted";
   else if (sink.outOfMemory)
     response.error = "out of memory";
   else

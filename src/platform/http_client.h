@@ -7,6 +7,7 @@
 // uses its own connection, which is closed before get() returns, so one
 // client (or several) may be used from any number of threads at once.
 #include <cstddef>
+#include <functional>
 #include <string>
 
 struct HttpRequest {
@@ -21,6 +22,11 @@ struct HttpRequest {
   int readTimeoutMs = 10000;
   std::size_t maxBodyBytes = 4u << 20;  // a longer body fails the request
   std::string accept;               // Accept header, empty for none
+  std::string userAgent;            // User-Agent header, empty for none
+  // Called on the requesting thread as the body arrives and about once a
+  // second while nothing does, with the body bytes received so far;
+  // returning false ends the request (failed, error "aborted").
+  std::function<bool(std::size_t received)> progress;
   bool followRedirects = false;     // when true, at most 5 redirections
   // Optional proxy ("host", port) with Basic authentication when a user is
   // given. Without a proxy host no proxy is used, whatever the environment's

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -58,6 +59,38 @@ TEST_F(HttpClientTest, AcceptHeaderWithLineBreakIsRefused) {
   EXPECT_FALSE(answer.transferred);
   EXPECT_NE(answer.error, "");
   EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(HttpClientTest, UserAgentIsSentAndALineBreakInItIsRefused) {
+  serveText("/page", "x");
+  auto r = request("/page");
+  r.userAgent = "Mozilla/3.0 (compatible; Indy Library)";
+  ASSERT_TRUE(client.get(r).ok());
+  EXPECT_EQ(server.requests().at(0).header("User-Agent"), r.userAgent);
+  r.userAgent = "agent\r\nX-Injected: 1";
+  EXPECT_FALSE(client.get(r).transferred);
+  EXPECT_EQ(server.requestCount(), 1u);
+}
+
+TEST_F(HttpClientTest, ProgressCountsTheBodyAndFalseAborts) {
+  const std::string body(300000, 'x');
+  serveText("/big", body);
+  auto r = request("/big");
+  std::vector<std::size_t> seen;
+  r.progress = [&seen](std::size_t received) {
+    seen.push_back(received);
+    return true;
+  };
+  ASSERT_TRUE(client.get(r).ok());
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), body.size());
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+
+  r.progress = [](std::size_t) { return false; };
+  const auto aborted = client.get(r);
+  EXPECT_FALSE(aborted.transferred);
+  EXPECT_EQ(aborted.error, "aborted");
+  EXPECT_EQ(aborted.body, "");
 }
 
 TEST_F(HttpClientTest, ErrorStatusIsTransferredButNotOk) {

@@ -103,6 +103,8 @@ TGLForm::TGLForm(const QString& objectName, const QString& caption, RadarWindowE
   buildWeatherStation();
   cbfreeze = NewControl<CheckBox>(this, radar_control::cbfreeze);
   cbfreeze->hide();
+  cbworld = NewControl<CheckBox>(this, radar_control::cbworld, "Show globe");
+  cbworld->hide();
   installKeyPreview();
   FormCreate();
 }
@@ -137,6 +139,11 @@ void TGLForm::panelInitialised(bool sharing) {
     sharingErrorShown = true;
     showMessage(kSharingError);
   }
+}
+
+void TGLForm::disableGlobe() {
+  cbworld->setChecked(false);
+  cbworld->setEnabled(false);
 }
 
 void TGLForm::showMessage(const std::string& text) {

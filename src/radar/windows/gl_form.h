@@ -227,6 +227,10 @@ class TGLForm : public RadarWindow, public RadarCamera {
   int PanCursorX = 0, PanCursorY = 0;
   // Trail recording paused; no part reads it yet.
   CheckBox* cbfreeze;
+  // "Show globe": the world picture under the traffic. Greyed out when
+  // there is no picture.
+  CheckBox* cbworld;
+  void disableGlobe();
 
   // Pointer handlers of the picture. Positions are the panel's own
   // (logical) pixels; the wheel takes a screen position, as the search

@@ -7,6 +7,7 @@
 #include "tools/windows/control_window.h"
 #include "tools/windows/details_wiring.h"
 #include "tools/windows/flight_list_windows.h"
+#include "tools/windows/mosaic_manager.h"
 #include "tools/windows/sbs_drivers_wiring.h"
 #include "tools/windows/script_window.h"
 #include "tools/windows/small_windows.h"
@@ -28,6 +29,7 @@ void RegisterToolWindows(ToolWindowFactory& factory, const ToolWindowDeps& deps)
   RegisterSmallWindows(factory, deps);
   RegisterFlightListWindows(factory, deps, flightInfo);
   RegisterControlWindow(factory, deps);
+  RegisterMosaicWindows(factory, deps);
 }
 
 }  // namespace torvask
