@@ -32,6 +32,13 @@ void AssemblyRadarActions::redraw(int tag) {
   if (TGLForm* form = radar_.window(tag)) form->DrawScene();
 }
 
+void AssemblyRadarActions::centreOn(int tag, double lat, double lon) {
+  if (TGLForm* form = radar_.window(tag)) {
+    form->ViewLat = form->TargetLat = float(lat);
+    form->ViewLon = form->TargetLon = float(lon);
+  }
+}
+
 ColorTriple AssemblyRadarActions::flightColour(int tag, int index) const {
   const radar_frame::RadarCaches& caches = radar_.cachesOf(tag);
   return caches.has(index) ? caches.FlightColor[std::size_t(index)] : ColorTriple{1, 1, 1};

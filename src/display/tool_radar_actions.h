@@ -17,6 +17,7 @@ class AssemblyRadarActions : public RadarActions {
   void saveView(int tag) override;
   void restoreView(int tag) override;
   void redraw(int tag) override;
+  void centreOn(int tag, double lat, double lon) override;
   ColorTriple flightColour(int tag, int index) const override;
 
  private:

@@ -3,7 +3,10 @@
 // UDP listener on 127.0.0.1, settings files written before the start.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
@@ -24,10 +27,13 @@
 #include "radar/windows/gl_form.h"
 #include "test_program.h"
 #include "tools/windows/alert_manager.h"
+#include "tools/windows/console_window.h"
 #include "tools/windows/script_window.h"
 #include "traffic/settings/control_names.h"
 #include "traffic/shell/config_window.h"
+#include "traffic/shell/main_window.h"
 #include "traffic/shell/mini_window.h"
+#include "ui/combo_box.h"
 #include "ui/qt_text.h"
 
 using namespace torvask;
@@ -331,3 +337,43 @@ TEST(TorvaskDataSourceChild, ShowsItemZero) {
   }
   fs::remove_all(dir);
 }
+
+namespace {
+
+// The console's airport box is the route book's home airport, and its
+// position button centres radar window 1 while window 2 is hidden.
+TEST_F(TorvaskToolsTest, ConsoleSetsTheHomeAirportAndCentresTheRadarWindow) {
+  auto program = Start();
+  ASSERT_NE(program, nullptr);
+  program->app().form1()->sbatc->click();
+  auto& console = Find<Tfoconsole>(*program, window_names::kConsole);
+  EXPECT_TRUE(console.isVisible());
+
+  console.edroute->selectAll();
+  for (const char c : std::string("fra")) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
+    QApplication::sendEvent(console.edroute, &key);
+  }
+  EXPECT_EQ(console.edroute->text(), "fra");
+  EXPECT_EQ(console.Button4->text(), "FRA");
+  EXPECT_EQ(program->traffic().core().routes.homeAirport(), "FRA");
+
+  TGLForm& radar1 = *program->radar().window(1);
+  program->radar().window(2)->hide();
+  const float distance = radar1.ViewDist;
+  console.cblat0->setItemIndex(1);
+  console.cblat1->setItemIndex(33);
+  console.cblat2->setItemIndex(86);
+  console.cblong0->setItemIndex(1);
+  console.cblong1->setItemIndex(151);
+  console.cblong2->setItemIndex(20);
+  console.Button4->click();
+  EXPECT_FLOAT_EQ(radar1.ViewLat, -33.86f);
+  EXPECT_FLOAT_EQ(radar1.ViewLon, -151.20f);
+  EXPECT_FLOAT_EQ(radar1.TargetLat, -33.86f);
+  EXPECT_FLOAT_EQ(radar1.TargetLon, -151.20f);
+  EXPECT_EQ(radar1.ViewDist, distance);
+  Quit(*program);
+}
+
+}  // namespace

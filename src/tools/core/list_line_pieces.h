@@ -28,12 +28,19 @@ struct DrawnPiece {
 
 enum class RowFrame { none, solid, dotted };
 
+// A rectangle over the row's full height from `left` to `right`.
+struct DrawnFrame {
+  RowFrame style = RowFrame::solid;
+  int left = 0;
+  int right = 0;
+  ColorTriple colour;
+  friend bool operator==(const DrawnFrame&, const DrawnFrame&) = default;
+};
+
 struct DrawnRow {
   std::vector<DrawnPiece> pieces;
   bool italic = false;
-  RowFrame frame = RowFrame::none;
-  int frameRight = 0;  // the frame runs from the row's left edge to here
-  ColorTriple frameColour;
+  std::vector<DrawnFrame> frames;
 };
 
 // The line's colour: the list colour, `onground` for an aircraft on the
@@ -52,5 +59,14 @@ DrawnRow NoPositionRow(std::string_view line, const Tflight& entry, const ColorT
 // the sort key, the active mark and the index hidden.
 DrawnRow StackRow(std::string_view line, const Tflight& entry, const ColorTriple& listColour,
                   const ColourTables& colours);
+
+// An ATC console line: the label and the altitude at x 2, the selected
+// altitude at 120 (in `inactive` while not valid), the columns from the
+// vertical rate on at 142 and the speed at 434 (a marked speed in `inactive`
+// while the enhanced data is not valid). A frame round the columns from 83
+// to 145, dotted for an aircraft without position, and one round the label
+// while the aircraft idents.
+DrawnRow ConsoleRow(std::string_view line, const Tflight& entry, const ColorTriple& listColour,
+                    const ColourTables& colours);
 
 }  // namespace torvask

@@ -17,6 +17,9 @@ class RadarActions {
   virtual void saveView(int /*tag*/) {}
   virtual void restoreView(int /*tag*/) {}
   virtual void redraw(int /*tag*/) {}
+  // The view centre and the target centre move to the position; the
+  // distance stays.
+  virtual void centreOn(int /*tag*/, double /*lat*/, double /*lon*/) {}
   // The entry's list colour in the window (its FlightColor).
   virtual ColorTriple flightColour(int /*tag*/, int /*index*/) const { return {1, 1, 1}; }
 };

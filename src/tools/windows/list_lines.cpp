@@ -63,10 +63,12 @@ void ListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->setPen(ToQColor(piece.colour));
     painter->drawText(r.left() + piece.x, baseline, ToQString(piece.text));
   }
-  if (row->frame != RowFrame::none) {
-    painter->setPen(QPen(ToQColor(row->frameColour), 1,
-                         row->frame == RowFrame::dotted ? Qt::DotLine : Qt::SolidLine));
-    painter->drawRect(r.left(), r.top(), row->frameRight - 1, r.height() - 1);
+  painter->setBrush(Qt::NoBrush);
+  for (const DrawnFrame& frame : row->frames) {
+    if (frame.style == RowFrame::none) continue;
+    painter->setPen(QPen(ToQColor(frame.colour), 1,
+                         frame.style == RowFrame::dotted ? Qt::DotLine : Qt::SolidLine));
+    painter->drawRect(r.left() + frame.left, r.top(), frame.right - frame.left - 1, r.height() - 1);
   }
   painter->restore();
 }

@@ -4,6 +4,7 @@
 
 #include "tools/core/flight_info_actions.h"
 #include "tools/windows/alert_manager.h"
+#include "tools/windows/console_window.h"
 #include "tools/windows/control_window.h"
 #include "tools/windows/details_wiring.h"
 #include "tools/windows/flight_list_windows.h"
@@ -30,6 +31,7 @@ void RegisterToolWindows(ToolWindowFactory& factory, const ToolWindowDeps& deps)
   RegisterFlightListWindows(factory, deps, flightInfo);
   RegisterControlWindow(factory, deps);
   RegisterMosaicWindows(factory, deps);
+  RegisterConsole(factory, deps, flightInfo);
 }
 
 }  // namespace torvask

@@ -122,7 +122,10 @@ void Console(Rows& r) {
   SettingsRow& route = r.s("atcconsole", "route", "HAM", Edit(w, "edroute"));
   route.load = [w](SettingsRun& run, const SettingValue& v) {
     run.set(Edit(w, "edroute"), v);
-    run.set(Caption(w, "Button4"), v);
+    SettingValue shown = v;
+    for (char& c : shown.s)
+      if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    run.set(Caption(w, "Button4"), shown);
   };
   const char* squawks[] = {"7000", "631", "464", "00"};
   for (int n = 1; n <= 4; ++n)

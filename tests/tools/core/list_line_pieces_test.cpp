@@ -52,7 +52,7 @@ TEST(NoPositionRowTest, PiecesAndTheirPlaces) {
     }
   }
   EXPECT_FALSE(row.italic);
-  EXPECT_EQ(row.frame, RowFrame::none);
+  EXPECT_TRUE(row.frames.empty());
 }
 
 TEST(NoPositionRowTest, RouteShowsADegreeSignBeforeTheId) {
@@ -113,10 +113,10 @@ TEST(NoPositionRowTest, ColourFontAndFrame) {
     const DrawnRow row = Row(f);
     EXPECT_EQ(row.pieces[0].colour, c.colour) << c.what;
     EXPECT_EQ(row.italic, c.italic) << c.what;
-    EXPECT_EQ(row.frame, c.frame) << c.what;
-    if (c.frame != RowFrame::none) {
-      EXPECT_EQ(row.frameRight, 64) << c.what;
-      EXPECT_EQ(row.frameColour, c.colour) << c.what;
+    if (c.frame == RowFrame::none) {
+      EXPECT_TRUE(row.frames.empty()) << c.what;
+    } else {
+      EXPECT_EQ(row.frames, (std::vector<DrawnFrame>{{c.frame, 0, 64, c.colour}})) << c.what;
     }
   }
 }
@@ -134,6 +134,73 @@ TEST(StackRowTest, HidesSortKeyActiveMarkAndIndex) {
   f.emergcolour = true;
   EXPECT_EQ(StackRow(line, f, kListColour, kColours).pieces[0].colour,
             kColours.displaycolors[kColorDistress]);
+}
+
+}  // namespace
+
+namespace {
+
+// A console line: sort key, label, active mark, index, altitude, selected
+// altitude, columns, a blank and the speed.
+std::string ConsoleLine(const std::string& speed) {
+  return "DLH4AB  DLH4AB      *  12F350 300" + std::string("+20 D-AIBC  A320  1000") +
+         std::string(19, ' ') + " " + speed + "#HAM-LHR";
+}
+
+Tflight Positioned() {
+  Tflight f = Aircraft();
+  f.nopos = false;
+  return f;
+}
+
+TEST(ConsoleRowTest, PiecesPlacesAndFrames) {
+  const Tflight f = Positioned();
+  const DrawnRow row = ConsoleRow(ConsoleLine("420"), f, kListColour, kColours);
+  ASSERT_EQ(row.pieces.size(), 4u);
+  EXPECT_EQ(row.pieces[0].text, "DLH4AB      F350 ");
+  EXPECT_EQ(row.pieces[1].text, "300");
+  EXPECT_EQ(row.pieces[2].text.substr(0, 22), "+20 D-AIBC  A320  1000");
+  EXPECT_EQ(row.pieces[3].text, "420#HAM-LHR");
+  const int xs[] = {2, 120, 142, 434};
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(row.pieces[k].x, xs[k]);
+    EXPECT_EQ(row.pieces[k].colour, kListColour);
+    if (k < 3) {
+      EXPECT_LE(xs[k] + int(row.pieces[k].text.size()) * kListCharAdvance, xs[k + 1])
+          << "piece " << k << " runs into the next";
+    }
+  }
+  EXPECT_EQ(row.frames, (std::vector<DrawnFrame>{{RowFrame::solid, 83, 145, kListColour}}));
+}
+
+TEST(ConsoleRowTest, StaleDataNoPositionAndIdent) {
+  struct Case {
+    const char* what;
+    void (*set)(Tflight&);
+    const char* speed;
+    bool selectedInactive, speedInactive;
+    std::vector<DrawnFrame> frames;
+  } cases[] = {
+      {"selected altitude not valid", [](Tflight& f) { f.bds40valid = false; }, "420", true, false,
+       {{RowFrame::solid, 83, 145, kListColour}}},
+      {"marked speed not valid", [](Tflight& f) { f.bds60valid = false; }, "i250", false, true,
+       {{RowFrame::solid, 83, 145, kListColour}}},
+      {"ground speed, enhanced data not valid", [](Tflight& f) { f.bds60valid = false; }, "420", false, false,
+       {{RowFrame::solid, 83, 145, kListColour}}},
+      {"no position, identing", [](Tflight& f) { f.nopos = true; f.idstate = 1; }, "420", false, false,
+       {{RowFrame::dotted, 83, 145, kListColour}, {RowFrame::solid, 0, 56, kListColour}}},
+      {"ident fading", [](Tflight& f) { f.idstate = 2; }, "420", false, false,
+       {{RowFrame::solid, 83, 145, kListColour}, {RowFrame::dotted, 0, 56, kListColour}}},
+  };
+  for (const Case& c : cases) {
+    Tflight f = Positioned();
+    c.set(f);
+    const DrawnRow row = ConsoleRow(ConsoleLine(c.speed), f, kListColour, kColours);
+    ASSERT_EQ(row.pieces.size(), 4u) << c.what;
+    EXPECT_EQ(row.pieces[1].colour, c.selectedInactive ? Inactive() : kListColour) << c.what;
+    EXPECT_EQ(row.pieces[3].colour, c.speedInactive ? Inactive() : kListColour) << c.what;
+    EXPECT_EQ(row.frames, c.frames) << c.what;
+  }
 }
 
 }  // namespace
