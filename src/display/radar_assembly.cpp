@@ -1,10 +1,14 @@
 #include "display/radar_assembly.h"
 
+#include <QApplication>
+#include <QDialog>
+
 #include "display/radar_controls.h"
 #include "platform/text_helpers.h"
 #include "radar/frame/merge_caches.h"
 #include "traffic/shell/app_context.h"
 #include "traffic/core/map_folders.h"
+#include "traffic/settings/control_names.h"
 #include "traffic/settings/settings_globals.h"
 #include "traffic/shell/traffic_shell.h"
 
@@ -41,6 +45,13 @@ std::unique_ptr<RadarWindow> RadarAssembly::makeWindow(const QString& objectName
   env.caches = [this](int tag) { return &cachesOf(tag); };
   env.lookupRoute = [&core](const std::string& callsign, Tflight& entry) {
     return core.routes.LookupRoute(callsign, entry);
+  };
+  // The password window answers whether the lock may open.
+  env.askPassword = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QDialog*>(w); dialog && w->objectName() == window_names::kPassword)
+        return dialog->exec() == QDialog::Accepted;
+    return false;
   };
   auto form = std::make_unique<TGLForm>(objectName, caption, std::move(env));
   InstallDrawScene(*form, *this);

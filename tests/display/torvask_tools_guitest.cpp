@@ -26,8 +26,10 @@
 #include "platform/registry_store.h"
 #include "radar/windows/gl_form.h"
 #include "test_program.h"
+#include "tools/core/password_scrambler.h"
 #include "tools/windows/alert_manager.h"
 #include "tools/windows/console_window.h"
+#include "tools/windows/password_window.h"
 #include "tools/windows/script_window.h"
 #include "traffic/settings/control_names.h"
 #include "traffic/shell/config_window.h"
@@ -374,6 +376,24 @@ TEST_F(TorvaskToolsTest, ConsoleSetsTheHomeAirportAndCentresTheRadarWindow) {
   EXPECT_FLOAT_EQ(radar1.TargetLon, -151.20f);
   EXPECT_EQ(radar1.ViewDist, distance);
   Quit(*program);
+}
+
+// A password set in the password window is still in skarnel.ini after the
+// shut-down has saved the settings there.
+TEST_F(TorvaskToolsTest, LockPasswordSurvivesTheShutDownSave) {
+  auto program = Start();
+  ASSERT_NE(program, nullptr);
+  auto& password = Find<Tfopassword>(*program, window_names::kPassword);
+  password.show();
+  ASSERT_TRUE(password.Edit2->isEnabled());
+  password.Edit1->setText("Secret");
+  password.Edit2->setText("Secret");
+  password.Button1->click();
+  ASSERT_EQ(password.result(), QDialog::Accepted);
+  Quit(*program);
+  const IniFile ini(dir / "skarnel.ini");
+  EXPECT_TRUE(ini.hasKey("monitors", "lastcount")) << "the shut-down saved the file";
+  EXPECT_EQ(UnscramblePassword(ini.readString("light", "lock", "")), "Secret");
 }
 
 }  // namespace

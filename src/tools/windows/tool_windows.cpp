@@ -9,6 +9,7 @@
 #include "tools/windows/details_wiring.h"
 #include "tools/windows/flight_list_windows.h"
 #include "tools/windows/mosaic_manager.h"
+#include "tools/windows/password_window.h"
 #include "tools/windows/sbs_drivers_wiring.h"
 #include "tools/windows/script_window.h"
 #include "tools/windows/small_windows.h"
@@ -32,6 +33,7 @@ void RegisterToolWindows(ToolWindowFactory& factory, const ToolWindowDeps& deps)
   RegisterControlWindow(factory, deps);
   RegisterMosaicWindows(factory, deps);
   RegisterConsole(factory, deps, flightInfo);
+  RegisterPasswordWindow(factory, deps);
 }
 
 }  // namespace torvask
