@@ -6,7 +6,6 @@
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPointer>
@@ -17,6 +16,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "tools/core/console_rules.h"
 #include "tools/core/flight_info_actions.h"
 #include "tools/core/radar_actions.h"
 #include "tools/windows/list_lines.h"
@@ -41,17 +41,6 @@ SpeedButton* MakeSortButton(QWidget* parent, const char* name, const char* capti
   button->setText(caption);
   button->setGroupIndex(kSortGroup);  // one of them is always down
   return button;
-}
-
-// The console's home airport as its box `edroute` holds it, else the route book's.
-std::string HomeAirport(const TrafficCore& traffic) {
-  const QWidget* console = TopLevelWindow(window_names::kConsole);
-  const auto* box = console ? console->findChild<const QLineEdit*>(console_control::edroute) : nullptr;
-  if (!box) return traffic.routes.homeAirport();
-  std::string airport = FromQString(box->text().trimmed());
-  for (char& c : airport)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return airport;
 }
 
 }  // namespace
@@ -214,26 +203,16 @@ bool TForm6::FormKeyDown(QKeyEvent* event) {
   const QModelIndexList rows = lbstack1->selectionModel()->selectedRows();
   const int i = activeFlightOf(rows.isEmpty() ? -1 : rows.front().row());
   if (i < 0) return false;
+  // The console's marks; Q and A also store the user route from or to the
+  // console's home airport.
+  const std::optional<ConsoleMark> mark =
+      ConsoleMarkOfKey(key == Qt::Key_Escape ? 27 : key >= 0 && key < 128 ? key : -1);
+  if (!mark) return true;
   Tflight& f = deps_.traffic->table.flights[std::size_t(i)];
   RouteBook& routes = deps_.traffic->routes;
-  switch (key) {
-    case Qt::Key_Q:
-    case Qt::Key_A:
-      f.departure = key == Qt::Key_Q;
-      f.arrival = key == Qt::Key_A;
-      f.dismissed = false;
-      routes.AddUserRoute(f.callsign, HomeAirport(*deps_.traffic), f.departure, f);
-      break;
-    case Qt::Key_Y:
-      routes.DeleteUserRoute(f.callsign, f);
-      break;
-    case Qt::Key_Escape:
-      f.arrival = f.departure = false;
-      f.dismissed = true;
-      break;
-    default:
-      break;
-  }
+  ApplyConsoleMark(*mark, f, routes);
+  if (mark == ConsoleMark::departure || mark == ConsoleMark::arrival)
+    routes.AddUserRoute(f.callsign, routes.homeAirport(), f.departure, f);
   return true;
 }
 

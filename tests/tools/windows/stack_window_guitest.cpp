@@ -1,9 +1,7 @@
 // A stack list window over a small aircraft table, with recording stand-ins
-// of the radar window and the details window, and the console's home
-// airport box.
+// of the radar window and the details window.
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -210,10 +208,8 @@ TEST_F(StackWindowTest, DoubleClickFollowsAndTRestoresTheView) {
 }
 
 TEST_F(StackWindowTest, QThenYStoresAndRemovesTheUserRoute) {
-  QWidget console;
-  console.setObjectName(window_names::kConsole);
-  auto* home = new QLineEdit(" ham ", &console);
-  home->setObjectName(console_control::edroute);
+  // The console hands its box `edroute` to the route book as it changes.
+  core.routes.setHomeAirport("fra");
   FocusList();
   Select(17);
   const fs::path file = dir / "skarnel-routes" / "console.rte2";
@@ -221,13 +217,13 @@ TEST_F(StackWindowTest, QThenYStoresAndRemovesTheUserRoute) {
   PressInList(Qt::Key_Q);
   EXPECT_TRUE(At(17).departure);
   EXPECT_FALSE(At(17).arrival || At(17).dismissed);
-  EXPECT_EQ(At(17).route, "HAM-");
-  EXPECT_EQ(IniFile(file).readString("routes", "ABC123"), "HAM-");
+  EXPECT_EQ(At(17).route, "FRA-");
+  EXPECT_EQ(IniFile(file).readString("routes", "ABC123"), "FRA-");
 
   PressInList(Qt::Key_A);
   EXPECT_TRUE(At(17).arrival);
   EXPECT_FALSE(At(17).departure);
-  EXPECT_EQ(At(17).route, "-HAM");
+  EXPECT_EQ(At(17).route, "-FRA");
 
   PressInList(Qt::Key_Y);
   EXPECT_EQ(At(17).route, "");
