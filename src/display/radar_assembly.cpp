@@ -43,6 +43,12 @@ std::unique_ptr<RadarWindow> RadarAssembly::makeWindow(const QString& objectName
   TrafficCore& core = deps_.traffic->core();
   env.flights = &core.table.flights;
   env.caches = [this](int tag) { return &cachesOf(tag); };
+  env.table = &core.table;
+  env.colours = deps_.colours;
+  env.clock = deps_.clock;
+  env.applyListColours = deps_.applyListColours;
+  env.editUserLine = deps_.editUserLine;
+  env.reloadMapFolders = [this] { listMapFolders(deps_.programFolder, "*.*"); };
   env.lookupRoute = [&core](const std::string& callsign, Tflight& entry) {
     return core.routes.LookupRoute(callsign, entry);
   };
@@ -158,17 +164,9 @@ void RadarAssembly::fromRadar(int index, int tag, float lat, float lon, float ri
 }
 
 void RadarAssembly::takeRingCentres() {
-  std::array<float, 4>& centres = deps_.traffic->core().table.ringcentre;
-  for (int tag : {1, 2}) {
-    const TGLForm* form = window(tag);
-    if (!form) continue;
-    const auto [lat, lon] =
-        RingCentreTexts(*form, form->RingOverrideLat, form->RingOverrideLon, {});
-    if (lat.empty() || lon.empty()) continue;
-    const auto at = std::size_t(tag - 1) * 2;
-    centres[at] = float(StrToFloatDot(lat));
-    centres[at + 1] = float(StrToFloatDot(lon));
-  }
+  // Each window's ring centre handler sets its texts and the table's entries.
+  for (int tag : {1, 2})
+    if (TGLForm* form = window(tag)) form->cblat0Change();
 }
 
 // Frame source
@@ -182,8 +180,10 @@ RadarWindowFields RadarAssembly::fields(const TGLForm& form) {
   RadarWindowFields& f = windowFields(form.Tag);
   f.OutlineLayer = form.OutlineLayer;
   f.WxMode = form.WeatherBoxMode;
-  std::tie(f.RingLat, f.RingLon) = RingCentreTexts(form, form.RingOverrideLat,
-                                                   form.RingOverrideLon, {f.RingLat, f.RingLon});
+  if (!form.RingLat.empty() && !form.RingLon.empty()) {
+    f.RingLat = form.RingLat;
+    f.RingLon = form.RingLon;
+  }
   return StandingFrameSource::fields(form);
 }
 

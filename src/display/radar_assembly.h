@@ -28,7 +28,7 @@ struct SettingsGlobals;
 struct RadarAssemblyDeps {
   AppContext* ctx = nullptr;
   TrafficShell* traffic = nullptr;
-  const ColourTables* colours = nullptr;
+  ColourTables* colours = nullptr;  // the radar windows' colour editor changes them
   const SettingsGlobals* globals = nullptr;
   const Clock* clock = nullptr;
   Dialogs* dialogs = nullptr;
@@ -40,6 +40,10 @@ struct RadarAssemblyDeps {
   // The main window's weather refresh, for the windows' weather stations.
   std::function<void()> armWeatherRefresh;
   std::function<void()> runWeatherRefresh;
+  // The list windows' colours applied anew after a colour change, and the
+  // search string editor for a user colour line (false when cancelled).
+  std::function<void()> applyListColours;
+  std::function<bool(ColorValue& colour, std::string& text)> editUserLine;
   // The main tool-bar window, once it exists.
   std::function<TForm1*()> mainWindow;
 };

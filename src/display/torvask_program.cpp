@@ -10,6 +10,7 @@
 #include "radar/windows/label_editor.h"
 #include "tools/windows/alert_manager.h"
 #include "tools/windows/nopos_window.h"
+#include "tools/windows/search_editor.h"
 #include "tools/windows/tool_windows.h"
 #include "traffic/settings/control_names.h"
 #include "traffic/shell/config_window.h"
@@ -18,6 +19,22 @@
 namespace torvask {
 
 namespace {
+
+// The search string editor, modal, with the line's colour and text; on OK
+// they take the editor's.
+bool EditUserColourLine(ColorValue& colour, std::string& text) {
+  TForm12* editor = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String(window_names::kSearchEditor))
+      editor = qobject_cast<TForm12*>(w);
+  if (!editor) return false;
+  editor->setColor(colour);
+  editor->Edit1->setText(ToQString(text));
+  if (editor->exec() != QDialog::Accepted) return false;
+  colour = editor->color();
+  text = FromQString(editor->Edit1->text());
+  return true;
+}
 
 using namespace window_names;
 
@@ -87,6 +104,8 @@ TorvaskProgram::TorvaskProgram(TorvaskProgramDeps deps)
   radar.armWeatherRefresh = [this] { weather_->armTimer(); };
   radar.runWeatherRefresh = [this] { weather_->run(); };
   radar.mainWindow = [this] { return app_ ? app_->form1() : nullptr; };
+  radar.applyListColours = [this] { toolHooks_.applyListColours(); };
+  radar.editUserLine = EditUserColourLine;
   radar_ = std::make_unique<RadarAssembly>(std::move(radar));
   settings_->setAfterLoad([this] { radar_->takeRingCentres(); });
   env_.makeRadarWindow = [this](const QString& name, const QString& caption) {

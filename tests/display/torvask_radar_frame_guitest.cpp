@@ -74,6 +74,8 @@ class TorvaskRadarFrameTest : public ::testing::Test {
     for (const char* name : {"ViewLat", "TargetLat"}) form.setProperty(name, options.centreLat);
     for (const char* name : {"ViewLon", "TargetLon"}) form.setProperty(name, options.centreLon);
     for (const char* name : {"ViewDist", "TargetDist"}) form.setProperty(name, 6372.5 + 700);
+    // Side panels and tool bar closed: the picture fills the window.
+    for (QWidget* part : {form.Panel2, form.Panel3, form.Panel4, form.pncp}) part->hide();
     form.resize(800, 600);
     form.show();
     if (auto* colors = form.findChild<CheckListBox*>("cbcolors"))

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QOpenGLContext>
-#include <QVBoxLayout>
 
 #include "gl/shared_context.h"
 #include "platform/dialogs.h"
@@ -12,6 +11,7 @@
 #include "radar/frame/shared_lists.h"
 #include "traffic/settings/control_names.h"
 #include "traffic/shell/app_context.h"
+#include "traffic/shell/settings_controls.h"
 #include "ui/controls.h"
 #include "ui/qt_text.h"
 
@@ -96,15 +96,13 @@ TGLForm::TGLForm(const QString& objectName, const QString& caption, RadarWindowE
   spbstacklist->setGroupIndex(1);
   spbstacklist->setAllowAllUp(true);
   spbstacklist->hide();
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(pnradar);
   connect(Timer1, &QTimer::timeout, this, &TGLForm::Timer1Timer);
   buildWeatherStation();
   cbfreeze = NewControl<CheckBox>(this, radar_control::cbfreeze);
-  cbfreeze->hide();
   cbworld = NewControl<CheckBox>(this, radar_control::cbworld, "Show globe");
-  cbworld->hide();
+  buildPanels();
+  // Every control the settings address exists now: none may be made up.
+  setProperty(kAcceptsStandIns, false);
   installKeyPreview();
   FormCreate();
 }

@@ -6,6 +6,7 @@
 //
 // The program must call PrepareSharedOpenGL() (gl/shared_context.h) before
 // it creates the QApplication.
+#include <QImage>
 #include <QOpenGLWidget>
 #include <QPoint>
 #include <QPointF>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "gl/gl_canvas.h"
+#include "platform/dialogs.h"
 #include "radar/frame/globe.h"
 #include "radar/frame/map_lists.h"
 #include "radar/frame/radar_caches.h"
@@ -31,13 +33,21 @@
 #include "ui/speed_button.h"
 #include "ui/virtual_keys.h"
 
+class Clock;
 class Dialogs;
+class QComboBox;
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
+class QSlider;
+class CheckListBox;
+class ComboBox;
 
 namespace torvask {
 
 struct AppFlags;
+struct ColourTables;
+class FlightTable;
 class TForm1;
 class TGLForm;
 
@@ -70,6 +80,17 @@ struct RadarWindowEnv {
   // The password window, shown while the display lock is closed; true when
   // it was answered with OK. Unset: the lock stays closed.
   std::function<bool()> askPassword;
+  // The side panels: the aircraft table (ring centres, time-outs, trails),
+  // the colour tables the colour editor changes, the list windows' colours
+  // applied after a change, the search string editor for a user colour line
+  // (colour and text in and out; false when cancelled) and the map folders
+  // listed anew.
+  FlightTable* table = nullptr;
+  ColourTables* colours = nullptr;
+  const Clock* clock = nullptr;  // the JPEG's proposed name
+  std::function<void()> applyListColours;
+  std::function<bool(ColorValue& colour, std::string& text)> editUserLine;
+  std::function<void()> reloadMapFolders;
 };
 
 // The drawing panel: a compatibility-profile OpenGL widget whose frames the
@@ -243,6 +264,38 @@ class TGLForm : public RadarWindow, public RadarCamera {
   // J and P: the picture as a JPEG file, or its print copy.
   void busavejpgClick(bool printCopy);
 
+  // The side panels and the tool bar (gl_form_panels.cpp): flight targets
+  // (Panel2), colours and map folders (Panel3), ring centre, weather station
+  // and time-outs (Panel4), and the bottom tool bar pncp.
+  QWidget *pncp, *Panel2, *Panel3, *Panel4;
+  CheckListBox *cbcolors, *cbwaypoints, *cboutlines;
+  CheckBox* cbautoheight;
+  SpeedButton* sbapply;  // "Apply files": loads the checked map folders
+  // The ring centre as text with "." (cblat0Change sets them).
+  std::string RingLat, RingLon;
+  // Handlers the settings load and other windows call by name.
+  Q_INVOKABLE void cblat0Change();
+  Q_INVOKABLE void cbflightinactiveChange();
+  Q_INVOKABLE void tbmaxtrailsChange();
+  Q_INVOKABLE void spbnonvislistClick();
+  Q_INVOKABLE void spbtopClick();
+  Q_INVOKABLE void spbcapClick();
+  void bucenterClick();
+  void sbpasteClick();
+  void sbapplyClick();
+  void spbradarClick(int windowTag);
+  void colourLineDoubleClicked(CheckListBox* list, int line);
+  void colourMarksChanged(CheckListBox* list);
+  // The picture as a 32-bit bitmap file; false when it cannot be written.
+  bool ScreenShot(const std::filesystem::path& file);
+  // The print copy of the picture (key P): white turns black and the radar
+  // background white.
+  QImage PrintCopy() const;
+  // A speed button, check box or combo of the window by design name.
+  SpeedButton* speedButton(const char* name) const;
+  // The window with the other tag; null while it does not exist.
+  TGLForm* otherWindow() const { return otherRadarWindow(); }
+
   // Window behaviour: the main window's show button follows the window; one
   // radar window stays visible; nothing closes while the display is locked.
   void FormShow();
@@ -289,6 +342,18 @@ class TGLForm : public RadarWindow, public RadarCamera {
   void installKeyPreview();
   void stepWheelField(radar_input::HudField field, int notches);
   void buildWeatherStation();
+  void buildPanels();
+  void buildToolBar();
+  void buildTargetPanel();
+  void buildColourPanel();
+  void buildConfigPanel();
+  void buildHiddenControls();
+  void wirePanelButtons();
+  void setRadarButtons(int windowTag, bool down);
+  void repaintColourLists();
+  void installColourDelegates();
+  void layOutColourPanel();
+  void applyCaptionAndTop();
   void FormCreate();
   void panelInitialised(bool sharing);
   void showMessage(const std::string& text);

@@ -169,10 +169,6 @@ void TGLForm::KeyDown(std::uint16_t key, ShiftState shift) {
   radar_input::RadarKeyDown(target, key, shift);
 }
 
-void TGLForm::busavejpgClick(bool printCopy) {
-  if (env_.savePicture) env_.savePicture(*this, printCopy);
-}
-
 bool TGLForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return RadarWindow::eventFilter(watched, event);
   QWidget* focus = QApplication::focusWidget();

@@ -1,0 +1,87 @@
+// The picture as a file: the 32-bit bitmap of ScreenShot, the JPEG of key J
+// and the print copy of key P, all from the panel's last frame.
+#include <QApplication>
+#include <QImageWriter>
+#include <system_error>
+
+#include "platform/atomic_file.h"
+#include "platform/clock.h"
+#include "radar/input/panel_rules.h"
+#include "radar/windows/gl_form.h"
+#include "traffic/core/colour_tables.h"
+#include "traffic/shell/main_window.h"
+#include "ui/qt_text.h"
+
+namespace torvask {
+
+namespace {
+
+constexpr int kJpegQuality = 100;
+
+// The frame as RGBA bytes, bottom row first.
+QImage BottomUpFrame(RadarPanel& panel) {
+  return panel.grabFramebuffer().convertToFormat(QImage::Format_RGBA8888).mirrored();
+}
+
+}  // namespace
+
+bool TGLForm::ScreenShot(const std::filesystem::path& file) {
+  const QImage frame = BottomUpFrame(*pnradar);
+  if (frame.isNull()) return false;
+  return WriteFileAtomically(
+      file, radar_input::BitmapFileBytes(frame.width(), frame.height(), frame.constBits()));
+}
+
+QImage TGLForm::PrintCopy() const {
+  QImage copy = pnradar->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+  const QRgb background =
+      env_.colours ? QColor::fromRgbF(env_.colours->displaycolors[kColorRadarBackground].red,
+                                      env_.colours->displaycolors[kColorRadarBackground].green,
+                                      env_.colours->displaycolors[kColorRadarBackground].blue)
+                         .rgb()
+                   : qRgb(0, 0, 0);
+  for (int y = 0; y < copy.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(copy.scanLine(y));
+    for (int x = 0; x < copy.width(); ++x) {
+      if (row[x] == qRgb(255, 255, 255))
+        row[x] = qRgb(0, 0, 0);
+      else if (row[x] == background)
+        row[x] = qRgb(255, 255, 255);
+    }
+  }
+  return copy;
+}
+
+void TGLForm::busavejpgClick(bool printCopy) {
+  if (env_.savePicture) return env_.savePicture(*this, printCopy);
+  if (printCopy) {
+    // There is no print window: the copy is made and let go.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    PrintCopy();
+    QApplication::restoreOverrideCursor();
+    return;
+  }
+  if (!env_.dialogs) return;
+  TForm1* main = mainWindow();
+  std::filesystem::path folder =
+      main ? std::filesystem::path(main->property("SaveDialog1.InitialDir").toString().toStdString())
+           : std::filesystem::path();
+  if (folder.empty()) folder = env_.programFolder / "skarnel-img";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const DateTimeParts now = DecodeDateTime(UtcDateTime(env_.clock ? *env_.clock : DefaultClock()));
+  FileDialogRequest request;
+  request.filter = "Graphics files (JPEG)|*.jpg";
+  request.defaultExtension = "jpg";
+  request.initialFolder = folder;
+  request.fileName = radar_input::ProposedJpegName(Tag, now.year, now.month, now.day, now.hour,
+                                                   now.minute, now.second);
+  const std::optional<std::filesystem::path> chosen = env_.dialogs->saveFile(request);
+  if (!chosen) return;
+  const std::string file = radar_input::WithJpegExtension(chosen->string());
+  QImageWriter writer(QString::fromStdString(file), "jpeg");
+  writer.setQuality(kJpegQuality);
+  writer.write(pnradar->grabFramebuffer().convertToFormat(QImage::Format_RGB32));
+}
+
+}  // namespace torvask
