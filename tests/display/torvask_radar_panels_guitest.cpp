@@ -1,0 +1,252 @@
+// The radar windows' panels in the running program: the ring centre set in
+// the combos is where range and bearing are measured from, a colour chosen
+// in the colour list reaches skarnel.ini, key J's JPEG and the bitmap
+// screenshot hold the picture, and the panels' edge cases behave.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "display/torvask_program.h"
+#include "fixtures/fake_decoder_server.h"
+#include "fixtures/temp_folder.h"
+#include "gl/shared_context.h"
+#include "platform/atomic_file.h"
+#include "platform/dialogs.h"
+#include "platform/ini_file.h"
+#include "platform/registry_store.h"
+#include "radar/frame/merge_caches.h"
+#include "radar/frame/trigo.h"
+#include "test_program.h"
+#include "traffic/settings/control_names.h"
+#include "traffic/shell/config_window.h"
+#include "traffic/shell/main_window.h"
+#include "ui/check_list_box.h"
+#include "ui/combo_box.h"
+#include "ui/controls.h"
+#include "ui/speed_button.h"
+
+using namespace torvask;
+using namespace torvask::radar_frame;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const bool kPrepared = (PrepareSharedOpenGL(), true);
+
+bool Positioned(const Tflight& f) { return !f.dropped && !f.nopos && !f.hex.empty(); }
+
+class TorvaskRadarPanelsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = MakeTempFolder("torvask-panels");
+    setenv("TORVASK_HOME", dir.c_str(), 1);
+    registry = std::make_unique<RegistryStore>(dir / "registry");
+    program = std::make_unique<TorvaskProgram>(TestProgramDeps(dir, dialogs, *registry));
+    ASSERT_TRUE(program->Create());
+    for (int tag : {1, 2}) {
+      form(tag).resize(640, 480);
+      form(tag).show();
+    }
+    QApplication::processEvents();
+  }
+
+  void TearDown() override {
+    Quit();
+    unsetenv("TORVASK_HOME");
+    fs::remove_all(dir);
+  }
+
+  void Quit() {
+    if (!program) return;
+    dialogs.answerMessage(DialogButton::Yes);
+    program->app().form1()->spbquitClick();
+    program.reset();
+  }
+
+  TGLForm& form(int tag) { return *program->radar().window(tag); }
+  FlightTable& table() { return program->traffic().core().table; }
+  ComboBox* combo(int tag, const char* name) { return FindControl<ComboBox>(&form(tag), name); }
+
+  void SetAxis(int tag, const char* const (&names)[4], std::array<int, 4> indexes) {
+    for (int i = 0; i < 4; ++i) combo(tag, names[i])->setItemIndex(indexes[std::size_t(i)]);
+  }
+
+  fs::path dir;
+  ScriptedDialogs dialogs;
+  std::unique_ptr<RegistryStore> registry;
+  FakeDecoderServer server;
+  std::unique_ptr<TorvaskProgram> program;
+};
+
+TEST_F(TorvaskRadarPanelsTest, RingCentreFromTheCombosIsWhereRangeAndBearingStart) {
+  // 54.2500 N 9.5000 E in window 1's combos, as the user picks them.
+  SetAxis(1, radar_control::cblat, {0, 54, 25, 0});
+  SetAxis(1, radar_control::cblong, {0, 9, 50, 0});
+  form(1).cblat0Change();
+  EXPECT_EQ(form(1).RingLat, "54.2500");
+  EXPECT_EQ(form(1).RingLon, "09.5000");
+  EXPECT_FLOAT_EQ(table().ringcentre[0], 54.25f);
+  EXPECT_FLOAT_EQ(table().ringcentre[1], 9.5f);
+
+  PointServerOneAt(*program->app().configWindow(), server);
+  const RadarCaches& caches = program->radar().cachesOf(1);
+  QElapsedTimer waited;
+  waited.start();
+  int measured = 0;
+  while (waited.elapsed() < 20000 && measured == 0) {
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+    for (std::size_t i = 0; i < table().flights.size(); ++i)
+      if (Positioned(table().flights[i]) && caches.RangeText[i] != "????.?" &&
+          !caches.RangeText[i].empty())
+        ++measured;
+  }
+  ASSERT_GT(measured, 0);
+  for (std::size_t i = 0; i < table().flights.size(); ++i) {
+    const Tflight& f = table().flights[i];
+    if (!Positioned(f) || caches.RangeText[i].empty() || caches.RangeText[i] == "????.?") continue;
+    const DistanceCourse dc = GcDistanceCourseDeg(54.25f, 9.5f, f.lat, f.lon);
+    EXPECT_EQ(caches.RangeText[i], RangeText(dc.distance)) << f.hex;
+    EXPECT_EQ(caches.BearingText[i], BearingText(dc.course)) << f.hex;
+  }
+}
+
+TEST_F(TorvaskRadarPanelsTest, ChosenColourIsInTheSettingsFileAfterQuit) {
+  constexpr ColorValue kChosen = 0x123456;
+  dialogs.answerColor(kChosen);
+  form(1).colourLineDoubleClicked(form(1).cbcolors, 12);  // "Distress"
+  EXPECT_EQ(ColorOfRGB(program->colourTables().displaycolors[kColorDistress]), 0x123456);
+  Quit();
+  EXPECT_EQ(IniFile(dir / "skarnel.ini").readInteger("colors", "distress", -1), 0x123456);
+}
+
+TEST_F(TorvaskRadarPanelsTest, JpegOfKeyJHoldsThePicture) {
+  form(1).DrawScene();
+  const QImage frame = form(1).pnradar->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+  dialogs.answerSave(dir / "shot");
+  form(1).busavejpgClick(false);
+  const ScriptedDialogs::Call& call = dialogs.calls().back();
+  EXPECT_EQ(call.file.filter, "Graphics files (JPEG)|*.jpg");
+  EXPECT_EQ(call.file.defaultExtension, "jpg");
+  EXPECT_EQ(call.file.fileName.string().rfind("1-", 0), 0u);
+  EXPECT_EQ(call.file.fileName.string().size(), std::string("1-240115-13.45.10").size());
+  const QImage jpeg(QString::fromStdString((dir / "shot.jpg").string()), "JPEG");
+  ASSERT_FALSE(jpeg.isNull());
+  ASSERT_EQ(jpeg.size(), frame.size());
+  double difference = 0;
+  for (int y = 0; y < frame.height(); y += 3)
+    for (int x = 0; x < frame.width(); x += 3) {
+      const QColor a = frame.pixelColor(x, y), b = jpeg.pixelColor(x, y);
+      difference += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                    std::abs(a.blue() - b.blue());
+    }
+  const double pixels = double((frame.width() + 2) / 3) * ((frame.height() + 2) / 3);
+  EXPECT_LT(difference / pixels / 3, 4.0);  // quality 100: a few levels at most
+}
+
+TEST_F(TorvaskRadarPanelsTest, ScreenShotIsA32BitBitmapOfThePicture) {
+  form(1).DrawScene();
+  const QImage frame = form(1).pnradar->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+  ASSERT_TRUE(form(1).ScreenShot(dir / "shot.bmp"));
+  std::string bmp;
+  ASSERT_TRUE(ReadWholeFile(dir / "shot.bmp", bmp));
+  const auto w = std::uint32_t(frame.width()), h = std::uint32_t(frame.height());
+  ASSERT_EQ(bmp.size(), 54 + 4 * w * h);
+  auto u32 = [&bmp](std::size_t at) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, bmp.data() + at, 4);
+    return v;
+  };
+  EXPECT_EQ(bmp.substr(0, 2), "BM");
+  EXPECT_EQ(u32(2), 54 + 4 * w * h);
+  EXPECT_EQ(u32(10), 54u);
+  EXPECT_EQ(u32(14), 40u);
+  EXPECT_EQ(u32(18), w);
+  EXPECT_EQ(u32(22), h);
+  EXPECT_EQ(u32(34), 4 * w * h);
+  // The first stored pixel is the picture's bottom-left one, as B, G, R, 255.
+  const QColor corner = frame.pixelColor(0, int(h) - 1);
+  EXPECT_EQ(std::uint8_t(bmp[54]), corner.blue());
+  EXPECT_EQ(std::uint8_t(bmp[55]), corner.green());
+  EXPECT_EQ(std::uint8_t(bmp[56]), corner.red());
+  EXPECT_EQ(std::uint8_t(bmp[57]), 255);
+}
+
+TEST_F(TorvaskRadarPanelsTest, PanelEdgeCases) {
+  const struct {
+    const char* what;
+    std::function<void()> run;
+  } cases[] = {
+      {"a double click on a header line asks nothing and stores nothing",
+       [&] {
+         const ColourTables before = program->colourTables();
+         for (int line : {0, 43}) form(1).colourLineDoubleClicked(form(1).cbcolors, line);
+         EXPECT_TRUE(dialogs.calls().empty());
+         EXPECT_EQ(program->colourTables().displaycolors, before.displaycolors);
+       }},
+      {"paste copies the ring centre with all four decimals",
+       [&] {
+         SetAxis(2, radar_control::cblat, {1, 12, 34, 56});
+         SetAxis(2, radar_control::cblong, {1, 100, 20, 30});
+         form(2).cblat0Change();
+         dialogs.answerMessage(DialogButton::Yes);
+         form(1).sbpasteClick();
+         EXPECT_EQ(form(1).RingLat, "-12.3456");
+         EXPECT_EQ(form(1).RingLon, "-100.2030");
+         EXPECT_FLOAT_EQ(table().ringcentre[0], -12.3456f);
+       }},
+      {"screen centre sets all four decimals",
+       [&] {
+         form(1).ViewLat = -12.3456f;
+         form(1).ViewLon = 190.5f;
+         form(1).bucenterClick();
+         EXPECT_EQ(form(1).RingLat, "-12.3456");
+         EXPECT_EQ(form(1).RingLon, "-169.5000");
+       }},
+      {"a longer inactive time empties the trails, a shorter keeps them",
+       [&] {
+         AddTrailPoint(table().trails[3], 300, 53.5f, 10.0f);
+         combo(1, "cbflightinactive")->setItemIndex(6);  // "10" after "6"
+         form(1).cbflightinactiveChange();
+         EXPECT_EQ(table().timeouts.inactivesecs, 10);
+         EXPECT_EQ(table().trails[3].count, 0);
+         EXPECT_EQ(combo(2, "cbflightinactive")->currentIndex(), 6);
+         AddTrailPoint(table().trails[3], 300, 53.5f, 10.0f);
+         combo(1, "cbflightinactive")->setItemIndex(4);  // "5"
+         combo(1, "cbflightdelete")->setItemIndex(2);    // "2"
+         form(1).cbflightinactiveChange();
+         EXPECT_EQ(table().timeouts.inactivesecs, 5);
+         EXPECT_FLOAT_EQ(table().timeouts.deleteminutes, 2.0f);
+         EXPECT_EQ(table().trails[3].count, 1);
+       }},
+      {"window 1's show button stays while window 2 is hidden, else hides window 1",
+       [&] {
+         SpeedButton* one = form(1).speedButton("spbradar1");
+         form(2).hide();
+         one->click();
+         EXPECT_TRUE(one->pushedDown());
+         EXPECT_TRUE(form(1).isVisible());
+         form(2).show();
+         one->click();
+         EXPECT_FALSE(form(1).isVisible());
+         EXPECT_FALSE(one->pushedDown());
+         EXPECT_FALSE(form(2).speedButton("spbradar1")->pushedDown());
+         EXPECT_FALSE(program->app().form1()->spbradar1->pushedDown());
+         form(1).show();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.run();
+  }
+}
+
+}  // namespace
