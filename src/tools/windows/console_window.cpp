@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -41,6 +42,7 @@ namespace torvask {
 namespace {
 
 constexpr int kConsoleRowHeight = 12;
+constexpr int kListPanelHeight = 60;
 
 SpeedButton* Toggle(QWidget* parent, const char* name, const char* caption, int group) {
   auto* button = NewControl<SpeedButton>(parent, name);
@@ -92,18 +94,25 @@ Tfoconsole::Tfoconsole(const QString& objectName, const QString& caption, Consol
   departuresTitle->addWidget(Button1);
   departuresTitle->addWidget(Button3);
   departuresTitle->addWidget(Button4);
-  lblocal = makeList(this, "lblocal");
+  auto* departures = new QWidget(this);
+  auto* departuresLayout = new QVBoxLayout(departures);
+  departuresLayout->setContentsMargins(0, 0, 0, 0);
+  departuresLayout->setSpacing(1);
+  departuresLayout->addLayout(departuresTitle);
+  lblocal = makeList(departures, "lblocal");
+  departuresLayout->addWidget(lblocal, 1);
+  splitter_ = new QSplitter(Qt::Vertical, this);
+  splitter_->setChildrenCollapsible(false);
+  splitter_->addWidget(departures);
   Panel3 = titledList("Panel3", "A r r i v a l s", "lbarrs", lbarrs);
   Panel2 = titledList("Panel2", "L o c a l", "lbsq", lbsq);
+  splitter_->setStretchFactor(0, 1);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->setSpacing(1);
   layout->addWidget(Panel1);
-  layout->addLayout(departuresTitle);
-  layout->addWidget(lblocal, 1);
-  layout->addWidget(Panel3);
-  layout->addWidget(Panel2);
+  layout->addWidget(splitter_, 1);
   resize(319, 439);
 
   Timer1->setObjectName("Timer1");
@@ -179,11 +188,6 @@ QListView* Tfoconsole::makeList(QWidget* parent, const char* name) {
                           *deps_.colours);
       },
       kConsoleRowHeight, list));
-  if (deps_.colours) {
-    QPalette palette = list->palette();
-    palette.setColor(QPalette::Base, ToQColor(deps_.colours->displaycolors[kColorNoPosListBackground]));
-    list->setPalette(palette);
-  }
   list->installEventFilter(this);
   list->viewport()->installEventFilter(this);
   return list;
@@ -191,15 +195,19 @@ QListView* Tfoconsole::makeList(QWidget* parent, const char* name) {
 
 QWidget* Tfoconsole::titledList(const char* panelName, const char* title, const char* listName,
                                 QListView*& list) {
-  auto* panel = new QWidget(this);
+  auto* panel = new QWidget(splitter_);
   panel->setObjectName(panelName);
+  splitter_->addWidget(panel);
+  // The settings size the panel by resizing it; the splitter takes that on.
+  panel->installEventFilter(this);
   auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(1);
   layout->addWidget(new QLabel(title, panel));
   list = makeList(panel, listName);
+  list->setMinimumHeight(kConsoleRowHeight);  // the settings may make the panel small
   layout->addWidget(list, 1);
-  panel->setFixedHeight(60);
+  panel->resize(panel->width(), kListPanelHeight);
   return panel;
 }
 
@@ -210,6 +218,12 @@ ListLinesModel* Tfoconsole::modelOf(const QListView* list) const {
 void Tfoconsole::setLines(QListView* list, std::vector<std::string> lines) {
   std::sort(lines.begin(), lines.end(),
             [](const std::string& a, const std::string& b) { return ListLineLess(a, b); });
+  // The list colours may have changed with a settings load since the last fill.
+  if (deps_.colours) {
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Base, ToQColor(deps_.colours->displaycolors[kColorNoPosListBackground]));
+    if (palette != list->palette()) list->setPalette(palette);
+  }
   modelOf(list)->setLines(std::move(lines));
 }
 
@@ -317,7 +331,33 @@ bool Tfoconsole::listKeyDown(QListView* list, QKeyEvent* event) {
   return true;
 }
 
+void Tfoconsole::setVisible(bool visible) {
+  // Heights set while the window was hidden would be lost to the first
+  // layout of the splitter: it takes them on once it has its own height.
+  const bool showing = visible && isHidden();
+  const int arrivals = Panel3->height(), local = Panel2->height();
+  QWidget::setVisible(visible);
+  if (!showing) return;
+  int total = 0;
+  for (int size : splitter_->sizes()) total += size;
+  splitter_->setSizes({std::max(0, total - arrivals - local), arrivals, local});
+}
+
+void Tfoconsole::keepPanelHeight(QWidget* panel) {
+  const int index = splitter_->indexOf(panel);
+  QList<int> sizes = splitter_->sizes();
+  if (index <= 0 || index >= sizes.size() || sizes[index] == panel->height()) return;
+  // The departures list gives or takes the difference.
+  sizes[0] = std::max(0, sizes[0] + sizes[index] - panel->height());
+  sizes[index] = panel->height();
+  splitter_->setSizes(sizes);
+}
+
 bool Tfoconsole::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && (watched == Panel2 || watched == Panel3)) {
+    keepPanelHeight(static_cast<QWidget*>(watched));
+    return QWidget::eventFilter(watched, event);
+  }
   for (QListView* list : {lblocal, lbarrs, lbsq}) {
     if (!list) continue;  // still being built
     if (watched == list && event->type() == QEvent::KeyPress)

@@ -19,6 +19,7 @@ class QLineEdit;
 class QListView;
 class QPlainTextEdit;
 class QPushButton;
+class QSplitter;
 class QTimer;
 class SpeedButton;
 
@@ -57,7 +58,7 @@ class Tfoconsole : public QWidget {
   SpeedButton *sbarrs, *sbdeps, *sbsq, *spbfilsq, *spbONG;
   ComboBox *cblat0, *cblat1, *cblat2, *cblong0, *cblong1, *cblong2;
   QPushButton *Button1, *Button3, *Button4;
-  QWidget *Panel2, *Panel3;  // the local and the arrivals list, sized by the settings
+  QWidget *Panel2 = nullptr, *Panel3 = nullptr;  // the local and the arrivals list, split from the departures
   QListView *lblocal = nullptr, *lbarrs = nullptr, *lbsq = nullptr;
   QTimer* Timer1;  // puts the hint out and ends the busy time
 
@@ -81,6 +82,8 @@ class Tfoconsole : public QWidget {
   bool listKeyDown(QListView* list, QKeyEvent* event);
   void Timer1Timer();
 
+  void setVisible(bool visible) override;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -90,6 +93,8 @@ class Tfoconsole : public QWidget {
   QListView* makeList(QWidget* parent, const char* name);
   QWidget* titledList(const char* panelName, const char* title, const char* listName, QListView*& list);
   ListLinesModel* modelOf(const QListView* list) const;
+  // A panel resized from outside (the settings) keeps that height in the splitter.
+  void keepPanelHeight(QWidget* panel);
   // The selected line of a list; empty when none is selected.
   std::string selectedLine(const QListView* list) const;
   // The radar window the console acts on: 2 when it is visible, else 1.
@@ -97,6 +102,7 @@ class Tfoconsole : public QWidget {
   RadarActions& radar() const;
 
   ConsoleWindowDeps deps_;
+  QSplitter* splitter_ = nullptr;
   bool busy_ = false;
   bool doubleClicked_ = false;  // the next release ends a double click
   QString hint_;

@@ -272,6 +272,19 @@ TEST_F(ConsoleWindowTest, KeysMarkTheSelectedAircraft) {
   EXPECT_EQ(At(17).dismissed, before.dismissed);
 }
 
+TEST_F(ConsoleWindowTest, SettingsSizeTheSplitLists) {
+  form->Panel2->resize(form->Panel2->width(), 80);  // as the settings load does, before showing
+  form->show();
+  QApplication::processEvents();
+  EXPECT_EQ(form->Panel2->height(), 80);
+  const int window = form->height();
+  form->Panel3->resize(form->Panel3->width(), 90);
+  QApplication::processEvents();
+  EXPECT_EQ(form->Panel3->height(), 90);
+  EXPECT_EQ(form->Panel2->height(), 80);
+  EXPECT_EQ(form->height(), window) << "the departures list gives the room";
+}
+
 TEST_F(ConsoleWindowTest, PanelBlacklistAndClose) {
   form->show();
   QApplication::processEvents();
