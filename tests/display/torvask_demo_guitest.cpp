@@ -1,0 +1,127 @@
+// The demo as scripts/run starts it, on a virtual display of its own: the
+// demo feed on 127.0.0.1 and torvask polling it spread the traffic over
+// radar window 1 within seconds of its showing.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/ini_file.h"
+#include "torvask_child.h"
+#include "traffic/core/colour_tables.h"
+#include "traffic/shell/app_context.h"
+#include "wingrab/window_grab.h"
+
+namespace {
+
+using namespace torvask;
+using namespace torvask_child;
+
+// Rows at the top where the head-up display, clock and status lines stand.
+constexpr int kHeaderRows = 60;
+// A symbol's square frame alone has more.
+constexpr int kEnoughPixels = 20;
+
+// Pixels in the colours of airborne traffic (active, climbing, descending)
+// in each quarter around the picture's centre: top left, top right, bottom
+// left, bottom right.
+std::array<int, 4> AircraftPixelsPerQuadrant(const QImage& picture) {
+  const ColourTables colours = DefaultColourTables();
+  std::vector<QRgb> aircraft;
+  for (int entry : {int(kColorActive), kColorUserFirst + 2, kColorUserFirst + 3}) {
+    const std::int32_t c = ColorOfRGB(colours.displaycolors[std::size_t(entry)]);
+    aircraft.push_back(qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+  }
+  std::array<int, 4> counts{};
+  const int cx = picture.width() / 2, cy = picture.height() / 2;
+  for (int y = kHeaderRows; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb pixel = picture.pixel(x, y);
+      if (std::find(aircraft.begin(), aircraft.end(), pixel) == aircraft.end()) continue;
+      ++counts[std::size_t((y >= cy ? 2 : 0) + (x >= cx ? 1 : 0))];
+    }
+  return counts;
+}
+
+int FilledQuadrants(const std::array<int, 4>& counts) {
+  return int(std::count_if(counts.begin(), counts.end(), [](int n) { return n >= kEnoughPixels; }));
+}
+
+// Starts the demo feed on a port the system picks; the port it serves on, 0
+// when it did not say within the limit.
+int StartFeed(QProcess& feed) {
+  feed.start(QString(SUITE_BINARY_DIR "/bin/demofeed"),
+             {"--host", "127.0.0.1", "--port", "0", "--page", "qbhoj0"});
+  if (!feed.waitForStarted(10000)) return 0;
+  const QRegularExpression serving("serving \\d+ aircraft at http://127\\.0\\.0\\.1:(\\d+)/");
+  QByteArray said;
+  int port = 0;
+  WaitUntil(
+      [&] {
+        feed.waitForReadyRead(50);
+        said += feed.readAllStandardError();
+        const auto match = serving.match(QString::fromLatin1(said));
+        if (match.hasMatch()) port = match.captured(1).toInt();
+        return port != 0 || feed.state() != QProcess::Running;
+      },
+      10000);
+  return port;
+}
+
+TEST(TorvaskDemo, TrafficSpreadsOverRadarWindowOne) {
+  // The screen scripts/run gives the display when there is none.
+  VirtualDisplay display("1600x1200x24");
+  ASSERT_TRUE(display.ok()) << "needs Xvfb";
+  QProcess feed;
+  ChildGuard feedGuard{feed};
+  const int port = StartFeed(feed);
+  ASSERT_NE(port, 0);
+
+  TorvaskHome home;
+  {
+    IniFile ini(home.settings());
+    ini.writeInteger("datasource", "rtlport", port);
+    ini.save();
+  }
+  QProcess program;
+  ChildGuard programGuard{program};
+  home.start(program, display.name());
+  ASSERT_TRUE(program.waitForStarted(10000));
+
+  wingrab::XDisplay screen(display.name().toStdString());
+  ASSERT_TRUE(screen.connected());
+  const std::string title = std::string(shell_text::kMainCaption) + " [1]";
+  std::uint32_t window = 0;
+  ASSERT_TRUE(WaitUntil([&] { return (window = screen.findWindow(title)) != 0; }, 30000));
+
+  // Window 2 opens over window 1: raise it, and again should window 2 come
+  // up later; the program repaints what was covered on its own.
+  std::array<int, 4> counts{};
+  QElapsedTimer waited;
+  waited.start();
+  while (FilledQuadrants(counts) < 3 && waited.elapsed() < 10000) {
+    screen.raise(window);
+    QThread::msleep(250);
+    const QImage picture = screen.grab(window);
+    ASSERT_FALSE(picture.isNull());
+    counts = AircraftPixelsPerQuadrant(picture);
+  }
+  EXPECT_GE(FilledQuadrants(counts), 3) << "aircraft pixels: top left " << counts[0] << ", top right "
+                                        << counts[1] << ", bottom left " << counts[2] << ", bottom right "
+                                        << counts[3];
+
+  program.terminate();
+  EXPECT_TRUE(program.waitForFinished(30000));
+  feed.terminate();
+  EXPECT_TRUE(feed.waitForFinished(10000));
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include "wingrab/window_grab.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+
+namespace wingrab {
+
+namespace {
+
+// xcb replies are malloc'ed and freed by the caller.
+template <typename Reply>
+using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply>
+Owned<Reply> Own(Reply* reply) {
+  return Owned<Reply>(reply, &std::free);
+}
+
+std::uint32_t InternAtom(xcb_connection_t* c, const char* name) {
+  auto reply = Own(xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+  return reply ? reply->atom : std::uint32_t{XCB_ATOM_NONE};
+}
+
+}  // namespace
+
+XDisplay::XDisplay(const std::string& name) {
+  int screenNumber = 0;
+  connection_ = xcb_connect(name.empty() ? nullptr : name.c_str(), &screenNumber);
+  if (xcb_connection_has_error(connection_)) return;
+  xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+  for (int i = 0; i < screenNumber && it.rem > 0; ++i) xcb_screen_next(&it);
+  if (it.rem == 0) return;
+  root_ = it.data->root;
+  utf8String_ = InternAtom(connection_, "UTF8_STRING");
+  netWmName_ = InternAtom(connection_, "_NET_WM_NAME");
+}
+
+XDisplay::~XDisplay() { xcb_disconnect(connection_); }
+
+bool XDisplay::connected() const { return root_ != 0; }
+
+std::string XDisplay::titleOf(std::uint32_t window) {
+  const std::pair<std::uint32_t, std::uint32_t> names[] = {{netWmName_, utf8String_},
+                                                           {XCB_ATOM_WM_NAME, XCB_ATOM_STRING}};
+  for (const auto& [property, type] : names) {
+    if (property == XCB_ATOM_NONE) continue;
+    auto reply = Own(xcb_get_property_reply(
+        connection_, xcb_get_property(connection_, 0, window, property, type, 0, 1024), nullptr));
+    if (reply && reply->format == 8 && xcb_get_property_value_length(reply.get()) > 0)
+      return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                         static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+  }
+  return {};
+}
+
+std::uint32_t XDisplay::findWindow(const std::string& title) {
+  if (!connected()) return 0;
+  // Breadth first: a window manager puts the program's window inside its frame.
+  std::deque<std::uint32_t> waiting{root_};
+  while (!waiting.empty()) {
+    const std::uint32_t parent = waiting.front();
+    waiting.pop_front();
+    auto tree = Own(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, parent), nullptr));
+    if (!tree) continue;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+      const std::uint32_t child = children[i];
+      auto attributes = Own(xcb_get_window_attributes_reply(
+          connection_, xcb_get_window_attributes(connection_, child), nullptr));
+      if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) continue;
+      if (titleOf(child) == title) return child;
+      waiting.push_back(child);
+    }
+  }
+  return 0;
+}
+
+void XDisplay::raise(std::uint32_t window) {
+  if (!connected() || window == 0) return;
+  // The stacking order is that of the root's children: raise the one that
+  // holds the window.
+  std::uint32_t top = window;
+  for (;;) {
+    auto tree = Own(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, top), nullptr));
+    if (!tree || tree->parent == root_ || tree->parent == XCB_WINDOW_NONE) break;
+    top = tree->parent;
+  }
+  const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+  xcb_configure_window(connection_, top, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+  xcb_flush(connection_);
+}
+
+QImage XDisplay::grab(std::uint32_t window) {
+  if (!connected() || window == 0) return {};
+  auto geometry = Own(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
+  if (!geometry || (geometry->depth != 24 && geometry->depth != 32)) return {};
+  auto image = Own(xcb_get_image_reply(
+      connection_,
+      xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, geometry->width, geometry->height,
+                    ~0u),
+      nullptr));
+  if (!image) return {};
+  // Depth 24 and 32 come as 32 bits a pixel; in the server's byte order,
+  // which is this machine's when both are little-endian.
+  const xcb_setup_t* setup = xcb_get_setup(connection_);
+  const int width = geometry->width, height = geometry->height;
+  const auto bytes = static_cast<std::size_t>(xcb_get_image_data_length(image.get()));
+  if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST ||
+      bytes != std::size_t(width) * std::size_t(height) * 4)
+    return {};
+  QImage picture(width, height, QImage::Format_RGB32);
+  const std::uint8_t* data = xcb_get_image_data(image.get());
+  for (int y = 0; y < height; ++y) {
+    auto* line = reinterpret_cast<std::uint32_t*>(picture.scanLine(y));
+    std::memcpy(line, data + std::size_t(y) * std::size_t(width) * 4, std::size_t(width) * 4);
+    // The unused top byte may be anything; the format wants it all ones.
+    for (int x = 0; x < width; ++x) line[x] |= 0xff000000u;
+  }
+  return picture;
+}
+
+}  // namespace wingrab

@@ -1,0 +1,45 @@
+#pragma once
+// Pictures of another program's windows on an X display, as the screen
+// shows them: for the README's pictures of the demo and the test that looks
+// at them. Windows are found by their exact title.
+//
+//   wingrab::XDisplay display;            // $DISPLAY, or XDisplay(":5")
+//   const auto window = display.findWindow("Skarnel Tavrix Edition [1]");
+//   display.raise(window);                // what covers it would be in the picture
+//   QImage picture = display.grab(window);
+#include <QImage>
+
+#include <cstdint>
+#include <string>
+
+struct xcb_connection_t;
+
+namespace wingrab {
+
+class XDisplay {
+ public:
+  // An empty name means the display in $DISPLAY.
+  explicit XDisplay(const std::string& name = {});
+  ~XDisplay();
+  XDisplay(const XDisplay&) = delete;
+  XDisplay& operator=(const XDisplay&) = delete;
+
+  bool connected() const;
+  // The viewable window with exactly this title; 0 when there is none.
+  std::uint32_t findWindow(const std::string& title);
+  // Puts the window (with the frame a window manager gave it) above every
+  // other; the program repaints the uncovered part in its own time.
+  void raise(std::uint32_t window);
+  // The window's pixels now; a null image when they cannot be read.
+  QImage grab(std::uint32_t window);
+
+ private:
+  std::string titleOf(std::uint32_t window);
+
+  xcb_connection_t* connection_ = nullptr;
+  std::uint32_t root_ = 0;
+  std::uint32_t utf8String_ = 0;
+  std::uint32_t netWmName_ = 0;
+};
+
+}  // namespace wingrab
