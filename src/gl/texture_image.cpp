@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QString>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -33,8 +34,9 @@ QImage DecodeTextureImage(const std::filesystem::path& file, QSize limit) {
   reader.setScaledSize(TextureSizeFor(size, limit));
   QImage image = reader.read();
   if (image.isNull()) return {};
-  // OpenGL's first row is the bottom one.
-  return image.convertToFormat(QImage::Format_RGBA8888).mirrored();
+  // OpenGL's first row is the bottom one. Both steps work in place on the
+  // picture (same depth), so no second copy of it is made.
+  return std::move(image).convertToFormat(QImage::Format_RGBA8888).mirrored();
 }
 
 bool IsJpegTextureName(std::string_view name) {

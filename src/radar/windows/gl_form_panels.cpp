@@ -234,6 +234,7 @@ void TGLForm::buildColourPanel() {
   }
   for (const std::string& line : ColourListLines()) cbcolors->appendItem(line, true);
   cbfolders->setParent(inner);
+  cbfolders->show();
   sbapply = ToolBarButton(inner, "sbapply", "", "Apply files", false);
   sbapply->setEnabled(false);
   auto* reload = new QAction("Reload filelist", cbfolders);
