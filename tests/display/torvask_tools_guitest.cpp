@@ -37,6 +37,7 @@
 #include "traffic/shell/mini_window.h"
 #include "ui/combo_box.h"
 #include "ui/qt_text.h"
+#include "ui/speed_button.h"
 
 using namespace torvask;
 
@@ -375,6 +376,9 @@ TEST_F(TorvaskToolsTest, ConsoleSetsTheHomeAirportAndCentresTheRadarWindow) {
   EXPECT_FLOAT_EQ(radar1.TargetLat, -33.86f);
   EXPECT_FLOAT_EQ(radar1.TargetLon, -151.20f);
   EXPECT_EQ(radar1.ViewDist, distance);
+
+  console.close();
+  EXPECT_FALSE(program->app().form1()->sbatc->pushedDown()) << "closing releases the button";
   Quit(*program);
 }
 

@@ -81,7 +81,8 @@ QWidget* Tfodb::bstPage() {
   cbautopop = Box(page, "cbautopop", "Auto fetch ");
   cbautopop->setToolTip("Fetch the routes of flights without one from the flight status service");
   cbsavetortefile = Box(page, "cbsavetortefile", "Save to rte file");
-  cbmarklabel = Box(page, "cbmarklabel", "Mark flight label (\xB0)");
+  cbmarklabel = Box(page, control_window_control::cbmarklabel, "Mark flight label (\xB0)");
+  cbmarklabel->setChecked(true);  // the degree sign marks a known route until the settings say otherwise
   Button4 = NewControl<QPushButton>(page, "Button4", "Renew alphaid.txt");
   auto* routes = BoxGroup(page, "Flight status", {cbautopop, cbsavetortefile, cbmarklabel, Button4}, 2);
 
