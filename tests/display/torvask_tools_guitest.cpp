@@ -346,11 +346,16 @@ namespace {
 // The console's airport box is the route book's home airport, and its
 // position button centres radar window 1 while window 2 is hidden.
 TEST_F(TorvaskToolsTest, ConsoleSetsTheHomeAirportAndCentresTheRadarWindow) {
+  IniFile ini(dir / "skarnel.ini");
+  ini.writeString("atcconsole", "route", "lhr");
+  ASSERT_TRUE(ini.save());
   auto program = Start();
   ASSERT_NE(program, nullptr);
+  EXPECT_EQ(program->traffic().core().routes.homeAirport(), "LHR") << "from the settings load";
   program->app().form1()->sbatc->click();
   auto& console = Find<Tfoconsole>(*program, window_names::kConsole);
   EXPECT_TRUE(console.isVisible());
+  EXPECT_EQ(console.Button4->text(), "LHR");
 
   console.edroute->selectAll();
   for (const char c : std::string("fra")) {
