@@ -242,6 +242,16 @@ TEST_F(TorvaskRadarPanelsTest, PanelEdgeCases) {
          EXPECT_FALSE(program->app().form1()->spbradar1->pushedDown());
          form(1).show();
        }},
+      {"the main window's button hiding window 2 raises the tool bars' buttons",
+       [&] {
+         SpeedButton* main = program->app().form1()->spbradar2;
+         main->click();
+         EXPECT_FALSE(form(2).isVisible());
+         EXPECT_FALSE(form(1).speedButton("spbradar2")->pushedDown());
+         main->click();
+         EXPECT_TRUE(form(2).isVisible());
+         EXPECT_TRUE(form(1).speedButton("spbradar2")->pushedDown());
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

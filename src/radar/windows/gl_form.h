@@ -285,7 +285,7 @@ class TGLForm : public RadarWindow, public RadarCamera {
   void sbapplyClick();
   void spbradarClick(int windowTag);
   void colourLineDoubleClicked(CheckListBox* list, int line);
-  void colourMarksChanged(CheckListBox* list);
+  void colourMarksChanged();
   // The picture as a 32-bit bitmap file; false when it cannot be written.
   bool ScreenShot(const std::filesystem::path& file);
   // The print copy of the picture (key P): white turns black and the radar
@@ -304,6 +304,8 @@ class TGLForm : public RadarWindow, public RadarCamera {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Hidden by the main window's button: the tool bars' buttons follow.
+  void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   // A press on the window outside the picture drags the window.
   void mousePressEvent(QMouseEvent* event) override;

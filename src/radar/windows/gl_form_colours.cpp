@@ -57,7 +57,7 @@ void TGLForm::installColourDelegates() {
   for (CheckListBox* list : {cbcolors, cbwaypoints, cboutlines}) {
     connect(list, &QListWidget::itemDoubleClicked, this,
             [this, list](QListWidgetItem* item) { colourLineDoubleClicked(list, list->row(item)); });
-    connect(list, &CheckListBox::onClickCheck, this, [this, list] { colourMarksChanged(list); });
+    connect(list, &CheckListBox::onClickCheck, this, &TGLForm::colourMarksChanged);
     connect(list, &QListWidget::currentRowChanged, this, [this, list](int line) {
       if (line >= 0)
         FindControl<QLabel>(this, "Label38")->setText(ToQString(" " + list->itemText(line)));
@@ -106,13 +106,12 @@ void TGLForm::colourLineDoubleClicked(CheckListBox* list, int line) {
   DrawScene();
 }
 
-void TGLForm::colourMarksChanged(CheckListBox* list) {
+void TGLForm::colourMarksChanged() {
   constexpr int kActiveRadar = 15, kInactiveRadar = 16, kFlightsFirst = 6, kFlightsLast = 13;
   cbcolors->setChecked(kInactiveRadar, cbcolors->checked(kActiveRadar));
   for (int line = kFlightsFirst; line <= kFlightsLast; ++line) cbcolors->setChecked(line, true);
   if (TGLForm* other = otherRadarWindow())
     for (int line = 30; line <= 42; ++line) other->cbcolors->setChecked(line, cbcolors->checked(line));
-  (void)list;
   DrawScene();
 }
 

@@ -3,6 +3,7 @@
 // show/hide buttons and the caption and stay-on-top switches.
 #include <QApplication>
 #include <QComboBox>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
@@ -275,6 +276,16 @@ void TGLForm::setRadarButtons(int windowTag, bool down) {
   for (TGLForm* form : {this, otherRadarWindow()})
     if (form) form->speedButton(name.c_str())->setPushedDown(down);
   if (TForm1* main = mainWindow()) (windowTag == 2 ? main->spbradar2 : main->spbradar1)->setPushedDown(down);
+}
+
+void TGLForm::hideEvent(QHideEvent* event) {
+  RadarWindow::hideEvent(event);
+  // The main window's button is already up; while the program ends the
+  // buttons keep the state the settings save.
+  if (event->spontaneous() || quitting() || (env_.flags && env_.flags->quitrequested)) return;
+  const char* name = Tag == 2 ? "spbradar2" : "spbradar1";
+  for (TGLForm* form : {this, otherRadarWindow()})
+    if (form) form->speedButton(name)->setPushedDown(false);
 }
 
 void TGLForm::spbradarClick(int windowTag) {
