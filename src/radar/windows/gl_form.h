@@ -75,7 +75,7 @@ struct RadarWindowEnv {
   std::vector<Tflight>* flights = nullptr;
   std::function<radar_frame::RadarCaches*(int tag)> caches;
   std::function<std::string(const std::string& callsign, Tflight& entry)> lookupRoute;
-  // The picture saved as a JPEG file, or its print copy; nothing while unset.
+  // Replaces what keys J and P do with the picture; unset, J saves a JPEG.
   std::function<void(TGLForm& form, bool printCopy)> savePicture;
   // The password window, shown while the display lock is closed; true when
   // it was answered with OK. Unset: the lock stays closed.
@@ -261,7 +261,8 @@ class TGLForm : public RadarWindow, public RadarCamera {
                         QPoint screenPos);
   void pnradarDblClick();
   void FormMouseWheel(ShiftState shift, int wheelDelta, QPoint screenPos);
-  // J and P: the picture as a JPEG file, or its print copy.
+  // J: the picture as a JPEG file the user names; P (a print copy for a
+  // print window this program does not have) makes nothing.
   void busavejpgClick(bool printCopy);
 
   // The side panels and the tool bar (gl_form_panels.cpp): flight targets
@@ -288,9 +289,6 @@ class TGLForm : public RadarWindow, public RadarCamera {
   void colourMarksChanged();
   // The picture as a 32-bit bitmap file; false when it cannot be written.
   bool ScreenShot(const std::filesystem::path& file);
-  // The print copy of the picture (key P): white turns black and the radar
-  // background white.
-  QImage PrintCopy() const;
   // A speed button, check box or combo of the window by design name.
   SpeedButton* speedButton(const char* name) const;
   // The window with the other tag; null while it does not exist.

@@ -1,6 +1,5 @@
-// The picture as a file: the 32-bit bitmap of ScreenShot, the JPEG of key J
-// and the print copy of key P, all from the panel's last frame.
-#include <QApplication>
+// The picture as a file: the 32-bit bitmap of ScreenShot and the JPEG of
+// key J, both from the panel's last frame.
 #include <QImageWriter>
 #include <system_error>
 
@@ -8,7 +7,6 @@
 #include "platform/clock.h"
 #include "radar/input/panel_rules.h"
 #include "radar/windows/gl_form.h"
-#include "traffic/core/colour_tables.h"
 #include "traffic/shell/main_window.h"
 #include "ui/qt_text.h"
 
@@ -32,35 +30,10 @@ bool TGLForm::ScreenShot(const std::filesystem::path& file) {
       file, radar_input::BitmapFileBytes(frame.width(), frame.height(), frame.constBits()));
 }
 
-QImage TGLForm::PrintCopy() const {
-  QImage copy = pnradar->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
-  const QRgb background =
-      env_.colours ? QColor::fromRgbF(env_.colours->displaycolors[kColorRadarBackground].red,
-                                      env_.colours->displaycolors[kColorRadarBackground].green,
-                                      env_.colours->displaycolors[kColorRadarBackground].blue)
-                         .rgb()
-                   : qRgb(0, 0, 0);
-  for (int y = 0; y < copy.height(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(copy.scanLine(y));
-    for (int x = 0; x < copy.width(); ++x) {
-      if (row[x] == qRgb(255, 255, 255))
-        row[x] = qRgb(0, 0, 0);
-      else if (row[x] == background)
-        row[x] = qRgb(255, 255, 255);
-    }
-  }
-  return copy;
-}
-
 void TGLForm::busavejpgClick(bool printCopy) {
   if (env_.savePicture) return env_.savePicture(*this, printCopy);
-  if (printCopy) {
-    // There is no print window: the copy is made and let go.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    PrintCopy();
-    QApplication::restoreOverrideCursor();
-    return;
-  }
+  // There is no print window to take a print copy: key P makes nothing.
+  if (printCopy) return;
   if (!env_.dialogs) return;
   TForm1* main = mainWindow();
   std::filesystem::path folder =
