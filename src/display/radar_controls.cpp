@@ -5,18 +5,14 @@
 #include <QComboBox>
 #include <QWidget>
 
-#include "platform/text_helpers.h"
 #include "traffic/settings/control_names.h"
 #include "ui/check_list_box.h"
-#include "ui/qt_text.h"
 
 namespace torvask {
 
 namespace {
 
 using radar_frame::RadarControls;
-
-constexpr double kNoOverride = -9999;
 
 template <class W>
 const W* Child(const QWidget& window, const char* name) {
@@ -38,23 +34,6 @@ void ReadMarks(const QWidget& window, const char* name, std::array<bool, N>& mar
   if (!list) return;
   const int lines = std::min<int>(int(N), list->count());
   for (int i = 0; i < lines; ++i) marks[std::size_t(i)] = list->checked(i);
-}
-
-// The item text of a combo; empty when it has none selected.
-std::string ComboText(const QWidget& window, const std::string& name) {
-  const auto* c = window.findChild<const QComboBox*>(QString::fromStdString(name));
-  if (!c || c->currentIndex() < 0) return {};
-  return FromQString(c->currentText());
-}
-
-// "-"? degrees "." decimals, from the four combos of one axis.
-std::string AxisText(const QWidget& window, const char* const (&combos)[4], const char* negative) {
-  std::string parts[4];
-  for (int i = 0; i < 4; ++i) {
-    parts[i] = ComboText(window, combos[i]);
-    if (parts[i].empty()) return {};
-  }
-  return (parts[0] == negative ? "-" : "") + parts[1] + "." + parts[2] + parts[3];
 }
 
 }  // namespace
@@ -98,17 +77,6 @@ bool ButtonChecked(const char* window, const char* control, bool fallback) {
       return fallback;
     }
   return fallback;
-}
-
-std::pair<std::string, std::string> RingCentreTexts(const QWidget& window, double overrideLat,
-                                                    double overrideLon,
-                                                    std::pair<std::string, std::string> fallback) {
-  if (overrideLat != kNoOverride && overrideLon != kNoOverride)
-    return {FloatToStrDot(overrideLat), FloatToStrDot(overrideLon)};
-  std::string lat = AxisText(window, radar_control::cblat, "S");
-  std::string lon = AxisText(window, radar_control::cblong, "W");
-  if (lat.empty() || lon.empty()) return fallback;
-  return {std::move(lat), std::move(lon)};
 }
 
 }  // namespace torvask

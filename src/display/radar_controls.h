@@ -18,11 +18,5 @@ radar_frame::RadarControls ReadRadarControls(const QWidget& window);
 // `window` is checked (down); `fallback` when either is missing.
 bool ButtonChecked(const char* window, const char* control, bool fallback);
 
-// The ring centre as texts with ".": the override when both values are set
-// (not -9999), else the eight position combos (degrees "." two and two
-// decimals, "-" for "S" and "W"); `fallback` when a combo has no item.
-std::pair<std::string, std::string> RingCentreTexts(const QWidget& window, double overrideLat,
-                                                    double overrideLon,
-                                                    std::pair<std::string, std::string> fallback);
 
 }  // namespace torvask

@@ -70,38 +70,4 @@ TEST(RadarControlsTest, ControlsAreReadByName) {
   EXPECT_TRUE(c.world);
 }
 
-TEST(RadarControlsTest, RingCentreFromOverrideOrCombos) {
-  const std::pair<std::string, std::string> fallback{"53.5300", "10.1600"};
-  struct Row {
-    const char* name;
-    double overrideLat, overrideLon;
-    bool combos;
-    const char* ns;
-    const char* ew;
-    std::pair<std::string, std::string> expected;
-  };
-  const Row rows[] = {
-      {"combos north east", -9999, -9999, true, "N", "E", {"48.1203", "11.0507"}},
-      {"combos south west", -9999, -9999, true, "S", "W", {"-48.1203", "-11.0507"}},
-      {"override wins", 51.5, -0.25, true, "N", "E", {"51.5", "-0.25"}},
-      {"half an override is none", 51.5, -9999, true, "N", "E", {"48.1203", "11.0507"}},
-      {"no combos", -9999, -9999, false, "N", "E", fallback},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    QWidget window;
-    if (row.combos) {
-      Combo(window, "cblat0", {"N", "S"}, row.ns[0] == 'S');
-      Combo(window, "cblat1", {"47", "48"}, 1);
-      Combo(window, "cblat2", {"12"}, 0);
-      Combo(window, "cblat3", {"03"}, 0);
-      Combo(window, "cblong0", {"E", "W"}, row.ew[0] == 'W');
-      Combo(window, "cblong1", {"11"}, 0);
-      Combo(window, "cblong2", {"05"}, 0);
-      Combo(window, "cblong3", {"07"}, 0);
-    }
-    EXPECT_EQ(RingCentreTexts(window, row.overrideLat, row.overrideLon, fallback), row.expected);
-  }
-}
-
 }  // namespace

@@ -203,6 +203,20 @@ TEST_F(TorvaskRadarPanelsTest, PanelEdgeCases) {
          EXPECT_EQ(form(1).RingLon, "-100.2030");
          EXPECT_FLOAT_EQ(table().ringcentre[0], -12.3456f);
        }},
+      {"an override ring centre wins over the combos",
+       [&] {
+         form(2).RingOverrideLat = 47.5;
+         form(2).RingOverrideLon = -3.25;
+         form(2).cblat0Change();
+         EXPECT_EQ(form(2).RingLat, "47.5");
+         EXPECT_EQ(form(2).RingLon, "-3.25");
+         EXPECT_FLOAT_EQ(table().ringcentre[2], 47.5f);
+         EXPECT_FLOAT_EQ(table().ringcentre[3], -3.25f);
+         EXPECT_TRUE(combo(2, radar_control::cblat[0])->font().strikeOut());
+         form(2).RingOverrideLat = form(2).RingOverrideLon = -9999;
+         form(2).cblat0Change();
+         EXPECT_FALSE(combo(2, radar_control::cblat[0])->font().strikeOut());
+       }},
       {"screen centre sets all four decimals",
        [&] {
          form(1).ViewLat = -12.3456f;
