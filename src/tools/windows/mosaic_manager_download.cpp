@@ -129,7 +129,7 @@ void Tfosat::buDownloadClick() {
   if (area) extents = GetViewExtents(area->view, area->width, area->height);
   showExtents(area, extents);
   if (!extents) return fail("Error reading screen extents");
-  const std::string name = FromQString(Edit1->text());
+  const std::string name = Edit1->text().toStdString();  // a file name: UTF-8
   if (name.empty()) return fail("Enter an image name");
   if (!IsValidImageName(name)) return fail("Invalid image name");
   MosaicJob job;

@@ -20,7 +20,8 @@ RadarWindow::RadarWindow(const QString& objectName, const QString& caption)
     : QWidget(nullptr, Qt::Window), Timer1(new QTimer(this)), cbfolders(new CheckListBox(this)) {
   setObjectName(objectName);
   setWindowTitle(caption);
-  // Its side panels are still to come: the settings keep their controls.
+  // Without the globe window's panels (the placeholder) the settings keep
+  // their controls; TGLForm builds them all and takes this back.
   setProperty(kAcceptsStandIns, true);
   Timer1->setObjectName("Timer1");
   Timer1->setInterval(50);
