@@ -13,10 +13,23 @@
 
 using namespace pellwin;
 
-// Counts the allocations made while counting is on.
+// Counts the allocations made while counting is on. ThreadSanitizer brings
+// its own operator new, which a program cannot replace.
+#if defined(__SANITIZE_THREAD__)
+#define COUNTS_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define COUNTS_ALLOCATIONS 0
+#endif
+#endif
+#ifndef COUNTS_ALLOCATIONS
+#define COUNTS_ALLOCATIONS 1
+#endif
+
 std::atomic<bool> gCountAllocations{false};
 std::atomic<int> gAllocations{0};
 
+#if COUNTS_ALLOCATIONS
 // GCC 12 takes the free() of these replacements, once inlined into a
 // container's destructor, for a mismatch with new; they are a matched pair.
 #pragma GCC diagnostic push
@@ -29,6 +42,7 @@ void* operator new(std::size_t size) {
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
+#endif
 
 namespace {
 
@@ -197,6 +211,7 @@ TEST_F(FrameEntryTest, NothingIsBuiltWhenNobodyListens) {
 }
 
 TEST_F(FrameEntryTest, NoAllocationPerFrameWhenNobodyListens) {
+  if (!COUNTS_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under ThreadSanitizer";
   NullSinks nobody;
   FlightTable quiet{nobody, clock};
   FrameEntry quietEntry{quiet, list, clock};
