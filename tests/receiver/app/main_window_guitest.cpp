@@ -250,12 +250,17 @@ TEST_F(MainWindow, FramesReachTheLoopbackClients) {
                                   0x71, 0xC3, 0x2C, 0xE0, 0x57, 0x60, 0x98};
   window_->frameEntry().BeginBuffer(Tuner::A);
   EXPECT_EQ(window_->frameEntry().ModeSFrame(Tuner::A, frame, 1000, 80), FrameFate::Output);
-  ASSERT_TRUE(WaitUntil([&] { return rawBytes.size() >= 23 && sbsBytes.contains("\r\n"); }));
-  EXPECT_EQ(static_cast<std::uint8_t>(rawBytes[0]), 0x1A);
-  EXPECT_EQ(rawBytes[1], '3');
-  EXPECT_TRUE(rawBytes.contains(QByteArray::fromHex("8D4840D6202CC371C32CE0576098")));
-  EXPECT_TRUE(sbsBytes.startsWith("AIR,")) << sbsBytes.toStdString();
-  EXPECT_TRUE(sbsBytes.contains("4840D6")) << sbsBytes.toStdString();
+  // The running replay may send frames of its own first: look for ours.
+  const QByteArray ours = QByteArray::fromHex("8D4840D6202CC371C32CE0576098");
+  ASSERT_TRUE(WaitUntil([&] { return rawBytes.contains(ours) && sbsBytes.contains("4840D6"); }));
+  // A long frame: escape and type "3", then the time stamp and the level
+  // (7 bytes, each possibly doubled as an escape) before the frame.
+  const qsizetype at = rawBytes.indexOf(ours);
+  const qsizetype header = rawBytes.lastIndexOf(QByteArray("\x1A" "3"), at);
+  ASSERT_GE(header, 0);
+  EXPECT_GE(at - header, 2 + 7);
+  EXPECT_LE(at - header, 2 + 14);
+  EXPECT_TRUE(sbsBytes.contains("AIR,")) << sbsBytes.toStdString();
 }
 
 TEST_F(MainWindow, HttpSwitchOpensTheStatusPage) {
