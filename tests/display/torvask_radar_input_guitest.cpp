@@ -31,6 +31,7 @@
 #include "radar/frame/merge_caches.h"
 #include "radar/frame/trigo.h"
 #include "radar/windows/label_editor.h"
+#include "support/active_window.h"
 #include "test_program.h"
 #include "traffic/settings/control_names.h"
 #include "traffic/shell/config_window.h"
@@ -284,8 +285,7 @@ TEST_F(TorvaskRadarInputTest, LabelsAndHeadUpDisplayKeysReachTheFrame) {
 TEST_F(TorvaskRadarInputTest, MainWindowKeysReachWindowOneButNotTheConfigurationName) {
   TForm1& main = *program->app().form1();
   main.show();
-  main.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  ASSERT_TRUE(MakeActiveWindow(&main));
   main.spbradar2->setFocus();
   ASSERT_EQ(QApplication::focusWidget(), main.spbradar2);
   const bool shown2 = main.spbradar2->pushedDown();
@@ -306,8 +306,7 @@ TEST_F(TorvaskRadarInputTest, MainWindowKeysReachWindowOneButNotTheConfiguration
 TEST_F(TorvaskRadarInputTest, ConfigurationWindowKeysReachWindowOneButNotItsTextFields) {
   TForm11& config = *program->app().configWindow();
   config.show();
-  config.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&config));
+  ASSERT_TRUE(MakeActiveWindow(&config));
   config.cbqnh->setFocus();
   const bool qnh = config.cbqnh->isChecked();
   QTest::keyClick(config.cbqnh, Qt::Key_D);
@@ -415,8 +414,7 @@ TEST_F(TorvaskRadarInputTest, ShiftIStepsTheLabelEditorsBoxesAndTheEditorsKeysRe
   EXPECT_EQ(steps, (std::vector<std::pair<bool, bool>>{{true, false}, {true, true}, {false, false}}));
 
   editor->show();
-  editor->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+  ASSERT_TRUE(MakeActiveWindow(editor));
   editor->cbshowtemp->setFocus();
   QTest::keyClick(editor->cbshowtemp, Qt::Key_D);
   EXPECT_TRUE(form(1).LabelsOff) << "a key the box leaves reaches the map";

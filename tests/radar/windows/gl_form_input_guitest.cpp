@@ -19,6 +19,7 @@
 #include "gl/shared_context.h"
 #include "platform/dialogs.h"
 #include "radar/windows/gl_form.h"
+#include "support/active_window.h"
 #include "traffic/settings/control_names.h"
 #include "traffic/shell/app_context.h"
 #include "ui/check_list_box.h"
@@ -253,8 +254,7 @@ TEST_F(RadarWindowInputTest, OpenGLStringsInABox) {
 
 TEST_F(RadarWindowInputTest, TheStationEditKeepsItsKeys) {
   TGLForm& f = form();
-  f.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  ASSERT_TRUE(MakeActiveWindow(&f));
   f.edicao->show();
   f.edicao->setFocus();
   QTest::keyClicks(f.edicao, "dz");
