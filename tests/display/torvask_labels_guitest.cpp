@@ -27,6 +27,7 @@
 #include "radar/frame/label_composer.h"
 #include "radar/frame/label_pass.h"
 #include "radar/windows/label_editor.h"
+#include "drawn_traffic.h"
 #include "test_program.h"
 #include "traffic/core/stack_list_model.h"
 #include "ui/check_list_box.h"
@@ -42,8 +43,6 @@ namespace {
 const bool kPrepared = (PrepareSharedOpenGL(), true);
 
 constexpr int kWidth = 800, kHeight = 600;
-
-bool Positioned(const Tflight& f) { return !f.dropped && !f.nopos && !f.hex.empty(); }
 
 // Offsets of the first label line from the symbol (label font "8").
 struct Offset {
@@ -87,7 +86,7 @@ class TorvaskLabelsTest : public ::testing::Test {
     program = std::make_unique<TorvaskProgram>(TestProgramDeps(dir, dialogs, *registry));
     ASSERT_TRUE(program->Create());
     PointServerOneAt(*program->app().configWindow(), server);
-    for (int tag : {1, 2}) LookAtTheTraffic(*program->radar().window(tag));
+    for (int tag : {1, 2}) LookAtTheTraffic(*program->radar().window(tag), server, kWidth, kHeight);
   }
 
   void Stop() {
@@ -97,41 +96,7 @@ class TorvaskLabelsTest : public ::testing::Test {
     program.reset();
   }
 
-  void LookAtTheTraffic(TGLForm& form) {
-    const auto& options = server.scenario().options();
-    for (const char* name : {"ViewLat", "TargetLat"}) form.setProperty(name, options.centreLat);
-    for (const char* name : {"ViewLon", "TargetLon"}) form.setProperty(name, options.centreLon);
-    for (const char* name : {"ViewDist", "TargetDist"}) form.setProperty(name, 6372.5 + 700);
-    // Side panels and tool bar closed: the picture fills the window.
-    for (QWidget* part : {form.Panel2, form.Panel3, form.Panel4, form.pncp}) part->hide();
-    form.resize(kWidth, kHeight);
-    form.show();
-    if (auto* colors = form.findChild<CheckListBox*>("cbcolors"))
-      for (int line : {2, 3}) colors->setChecked(line, false);  // rings, grid
-    for (const char* list : {"cboutlines", "cbwaypoints"})
-      if (auto* l = form.findChild<CheckListBox*>(list)) l->setChecked(0, false);
-  }
-
   const FlightTable& table() { return program->traffic().core().table; }
-
-  bool WaitForDrawnTraffic() {
-    const std::string body = server.body();
-    const auto served = static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n'));
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 20000) {
-      QApplication::processEvents(QEventLoop::AllEvents, 50);
-      std::size_t drawn = 0, positioned = 0;
-      for (std::size_t i = 0; i < table().flights.size(); ++i) {
-        if (!Positioned(table().flights[i])) continue;
-        ++positioned;
-        if (program->radar().cachesOf(1).passed[i] && program->radar().cachesOf(2).passed[i])
-          ++drawn;
-      }
-      if (positioned > 0 && positioned >= served / 2 && drawn == positioned) return true;
-    }
-    return false;
-  }
 
   // The aircraft in view of window `tag`, away from the edges.
   std::vector<int> InView(int tag, int margin) {
@@ -218,7 +183,7 @@ bool InkIn(const QImage& image, const QColor& background, int x0, int y0, int x1
 }
 
 TEST_F(TorvaskLabelsTest, SymbolsAndLabelBlocksInBothPictures) {
-  ASSERT_TRUE(WaitForDrawnTraffic());
+  ASSERT_TRUE(WaitForDrawnTraffic(*program, server));
   const ColorTriple bg = program->colourTables().displaycolors[0];
   const QColor background = QColor::fromRgbF(bg.red, bg.green, bg.blue);
   for (int tag : {1, 2}) {
@@ -246,7 +211,7 @@ TEST_F(TorvaskLabelsTest, SymbolsAndLabelBlocksInBothPictures) {
 }
 
 TEST_F(TorvaskLabelsTest, RecordedFrameHoldsFirstLinesExtendedLabelsAndTheStrip) {
-  ASSERT_TRUE(WaitForDrawnTraffic());
+  ASSERT_TRUE(WaitForDrawnTraffic(*program, server));
   const std::vector<int> shown = InView(1, 20);
   ASSERT_GE(shown.size(), 3u);
   TGLForm& form = *program->radar().window(1);
@@ -285,7 +250,7 @@ TEST_F(TorvaskLabelsTest, RecordedFrameHoldsFirstLinesExtendedLabelsAndTheStrip)
 }
 
 TEST_F(TorvaskLabelsTest, StackListFillsWhileItsButtonIsDown) {
-  ASSERT_TRUE(WaitForDrawnTraffic());
+  ASSERT_TRUE(WaitForDrawnTraffic(*program, server));
   TGLForm& form = *program->radar().window(1);
   auto* button = form.findChild<SpeedButton*>("spbstacklist");
   ASSERT_NE(button, nullptr);
@@ -313,7 +278,7 @@ TEST_F(TorvaskLabelsTest, StackListFillsWhileItsButtonIsDown) {
 }
 
 TEST_F(TorvaskLabelsTest, EditorLayoutReachesTheFramesTheFileAndTheNextRun) {
-  ASSERT_TRUE(WaitForDrawnTraffic());
+  ASSERT_TRUE(WaitForDrawnTraffic(*program, server));
   auto* editor = qobject_cast<Tlabeleditor*>(program->app().find("labeleditor"));
   ASSERT_NE(editor, nullptr);
   // Field 0 of line 0 of the airborne page becomes the Mode-S code.
@@ -340,7 +305,7 @@ TEST_F(TorvaskLabelsTest, EditorLayoutReachesTheFramesTheFileAndTheNextRun) {
 
   Stop();
   Start();
-  ASSERT_TRUE(WaitForDrawnTraffic());
+  ASSERT_TRUE(WaitForDrawnTraffic(*program, server));
   EXPECT_EQ(program->labelLayout().kind(0, 0, 0), kFieldModeS);
   EXPECT_GT(firstLinesStartWithTheAddress(), 0);
 }

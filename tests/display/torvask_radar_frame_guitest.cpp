@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "display/torvask_program.h"
+#include "drawn_traffic.h"
 #include "test_program.h"
 #include "fixtures/fake_decoder_server.h"
 #include "fixtures/temp_folder.h"
@@ -42,8 +43,6 @@ namespace {
 // The radar windows share display lists: before the test main makes the application.
 const bool kPrepared = (PrepareSharedOpenGL(), true);
 
-bool Positioned(const Tflight& f) { return !f.dropped && !f.nopos && !f.hex.empty(); }
-
 class TorvaskRadarFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -53,7 +52,7 @@ class TorvaskRadarFrameTest : public ::testing::Test {
     program = std::make_unique<TorvaskProgram>(TestProgramDeps(dir, dialogs, *registry));
     ASSERT_TRUE(program->Create());
     PointServerOneAt(*program->app().configWindow(), server);
-    for (int tag : {1, 2}) LookAtTheTraffic(*program->radar().window(tag));
+    for (int tag : {1, 2}) LookAtTheTraffic(*program->radar().window(tag), server, 800, 600);
   }
 
   void TearDown() override {
@@ -66,46 +65,7 @@ class TorvaskRadarFrameTest : public ::testing::Test {
     fs::remove_all(dir);
   }
 
-  // Over the scenario's centre, both windows, with the world layers off so
-  // that only aircraft draw in the middle of the picture. The view goes in
-  // by the names the settings file uses.
-  void LookAtTheTraffic(TGLForm& form) {
-    const auto& options = server.scenario().options();
-    for (const char* name : {"ViewLat", "TargetLat"}) form.setProperty(name, options.centreLat);
-    for (const char* name : {"ViewLon", "TargetLon"}) form.setProperty(name, options.centreLon);
-    for (const char* name : {"ViewDist", "TargetDist"}) form.setProperty(name, 6372.5 + 700);
-    // Side panels and tool bar closed: the picture fills the window.
-    for (QWidget* part : {form.Panel2, form.Panel3, form.Panel4, form.pncp}) part->hide();
-    form.resize(800, 600);
-    form.show();
-    if (auto* colors = form.findChild<CheckListBox*>("cbcolors"))
-      for (int line : {2, 3}) colors->setChecked(line, false);  // rings, grid
-    for (const char* list : {"cboutlines", "cbwaypoints"})
-      if (auto* l = form.findChild<CheckListBox*>(list)) l->setChecked(0, false);
-  }
-
   const FlightTable& table() { return program->traffic().core().table; }
-
-  // Waits until the table holds every served aircraft and a tick has drawn
-  // them in both windows.
-  bool WaitForDrawnTraffic() {
-    const std::string body = server.body();
-    const auto served = static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n'));
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 20000) {
-      QApplication::processEvents(QEventLoop::AllEvents, 50);
-      std::size_t drawn = 0, positioned = 0;
-      for (std::size_t i = 0; i < table().flights.size(); ++i) {
-        if (!Positioned(table().flights[i])) continue;
-        ++positioned;
-        if (program->radar().cachesOf(1).passed[i] && program->radar().cachesOf(2).passed[i])
-          ++drawn;
-      }
-      if (positioned > 0 && positioned >= served / 2 && drawn == positioned) return true;
-    }
-    return false;
-  }
 
   fs::path dir;
   ScriptedDialogs dialogs;
@@ -115,7 +75,7 @@ class TorvaskRadarFrameTest : public ::testing::Test {
 };
 
 TEST_F(TorvaskRadarFrameTest, AircraftShowInBothWindowsAtTheirCachedPoints) {
-  ASSERT_TRUE(WaitForDrawnTraffic());
+  ASSERT_TRUE(WaitForDrawnTraffic(*program, server));
   const ColorTriple bg = program->colourTables().displaycolors[0];
   const QColor background = QColor::fromRgbF(bg.red, bg.green, bg.blue);
   for (int tag : {1, 2}) {
@@ -152,7 +112,7 @@ TEST_F(TorvaskRadarFrameTest, AircraftShowInBothWindowsAtTheirCachedPoints) {
 // A frame of the running program goes through every positioned aircraft,
 // drawing at its point on the globe (its speed vector starts there).
 TEST_F(TorvaskRadarFrameTest, FrameDrawsEveryPositionedAircraft) {
-  ASSERT_TRUE(WaitForDrawnTraffic());
+  ASSERT_TRUE(WaitForDrawnTraffic(*program, server));
   TGLForm& form = *program->radar().window(1);
   RecordingCanvas canvas;
   form.drawFrame(canvas, 800, 600);
@@ -177,7 +137,7 @@ TEST_F(TorvaskRadarFrameTest, FrameDrawsEveryPositionedAircraft) {
 // A radar site's list in the control window: with "Draw online", the site's
 // box and its outline category on, each four items are one segment.
 TEST_F(TorvaskRadarFrameTest, ControlWindowSiteListDrawsItsSegments) {
-  ASSERT_TRUE(WaitForDrawnTraffic());
+  ASSERT_TRUE(WaitForDrawnTraffic(*program, server));
   QWidget* control = program->app().find(window_names::kControl);
   ASSERT_NE(control, nullptr);
   using namespace control_window_control;
@@ -210,7 +170,7 @@ TEST_F(TorvaskRadarFrameTest, ControlWindowSiteListDrawsItsSegments) {
 // While the settings are busy a feed tick draws nothing and leaves the view
 // timer as it was; the feed timer runs on.
 TEST_F(TorvaskRadarFrameTest, BusySettingsLeaveThePictureAndTheTimers) {
-  ASSERT_TRUE(WaitForDrawnTraffic());
+  ASSERT_TRUE(WaitForDrawnTraffic(*program, server));
   TGLForm& form = *program->radar().window(1);
   form.Timer1->stop();
   program->context().flags.settingsbusy = true;

@@ -32,6 +32,7 @@
 #include "radar/frame/trigo.h"
 #include "radar/windows/label_editor.h"
 #include "support/active_window.h"
+#include "drawn_traffic.h"
 #include "test_program.h"
 #include "traffic/settings/control_names.h"
 #include "traffic/shell/config_window.h"
@@ -49,8 +50,6 @@ namespace {
 const bool kPrepared = (PrepareSharedOpenGL(), true);
 
 constexpr int kWidth = 800, kHeight = 600;
-
-bool Positioned(const Tflight& f) { return !f.dropped && !f.nopos && !f.hex.empty(); }
 
 class TorvaskRadarInputTest : public ::testing::Test {
  protected:
@@ -85,31 +84,7 @@ class TorvaskRadarInputTest : public ::testing::Test {
     f.ViewDist = f.TargetDist = 6372.5f + 700;
     f.resize(kWidth, kHeight);
     f.show();
-    if (auto* colors = f.findChild<CheckListBox*>("cbcolors"))
-      for (int line : {2, 3}) colors->setChecked(line, false);
-    for (const char* list : {"cboutlines", "cbwaypoints"})
-      if (auto* l = f.findChild<CheckListBox*>(list)) l->setChecked(0, false);
-  }
-
-  // Until the table holds the served aircraft and a tick has drawn them in
-  // both windows.
-  bool WaitForDrawnTraffic() {
-    const std::string body = server.body();
-    const auto served = static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n'));
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 20000) {
-      QApplication::processEvents(QEventLoop::AllEvents, 50);
-      std::size_t drawn = 0, positioned = 0;
-      for (std::size_t i = 0; i < table().flights.size(); ++i) {
-        if (!Positioned(table().flights[i])) continue;
-        ++positioned;
-        if (program->radar().cachesOf(1).passed[i] && program->radar().cachesOf(2).passed[i])
-          ++drawn;
-      }
-      if (positioned > 0 && positioned >= served / 2 && drawn == positioned) return true;
-    }
-    return false;
+    HideRingsGridAndMaps(f);
   }
 
   // An aircraft in view of window 1, away from the edges and from any other
@@ -169,7 +144,7 @@ class TorvaskRadarInputTest : public ::testing::Test {
 };
 
 TEST_F(TorvaskRadarInputTest, PositionedAircraftCarryRangeAndBearingFromTheRingCentre) {
-  ASSERT_TRUE(WaitForDrawnTraffic());
+  ASSERT_TRUE(WaitForDrawnTraffic(*program, server));
   // The ring centre of a fresh settings file: 53.53 N 10.16 E in both windows.
   const auto& centres = table().ringcentre;
   EXPECT_FLOAT_EQ(centres[0], 53.53f);
@@ -230,7 +205,7 @@ TEST_F(TorvaskRadarInputTest, KeysChangeTheWindowsFieldsAsTheTableSays) {
 }
 
 TEST_F(TorvaskRadarInputTest, LabelsAndHeadUpDisplayKeysReachTheFrame) {
-  ASSERT_TRUE(WaitForDrawnTraffic());
+  ASSERT_TRUE(WaitForDrawnTraffic(*program, server));
   // The speed vectors start at the aircraft; the head-up display has its
   // window size fields.
   auto vectorsDrawn = [this](const CanvasRecord& record) {
@@ -333,7 +308,7 @@ class StripRecorder : public AircraftOverlayPasses {
 };
 
 TEST_F(TorvaskRadarInputTest, PointerHoversSelectsAndFollowsAircraftAtTheirCachedPoints) {
-  ASSERT_TRUE(WaitForDrawnTraffic());
+  ASSERT_TRUE(WaitForDrawnTraffic(*program, server));
   TGLForm& f = form(1);
   QPoint at;
   const int i = LoneAircraft(at);
@@ -374,7 +349,7 @@ std::string TextAt(const CanvasRecord& record, int x, int y) {
 }
 
 TEST_F(TorvaskRadarInputTest, RightClickOnAnAircraftMovesItsDrawnLabel) {
-  ASSERT_TRUE(WaitForDrawnTraffic());
+  ASSERT_TRUE(WaitForDrawnTraffic(*program, server));
   QPoint at;
   const int i = LoneAircraft(at);
   ASSERT_GE(i, 0) << "no aircraft alone in view";
