@@ -175,19 +175,12 @@ void Tfoconsole::buildPanel() {
 }
 
 QListView* Tfoconsole::makeList(QWidget* parent, const char* name) {
-  auto* list = NewControl<QListView>(parent, name);
-  auto* model = new ListLinesModel(list);
-  list->setModel(model);
-  list->setSelectionMode(QAbstractItemView::SingleSelection);
-  list->setUniformItemSizes(true);
-  list->setItemDelegate(new ListRowDelegate(
-      [this](const std::string& line) -> std::optional<DrawnRow> {
-        const int i = ListLineIndex(line);
-        if (i < 0 || !deps_.traffic || !deps_.colours) return std::nullopt;
-        return ConsoleRow(line, deps_.traffic->table.flights[std::size_t(i)], radar().flightColour(2, i),
-                          *deps_.colours);
+  auto* list = MakeLinesView(
+      parent, name, QAbstractItemView::SingleSelection,
+      [this](const std::string& line) {
+        return AircraftListRow(ConsoleRow, line, deps_.traffic, deps_.colours, deps_.radar, 2);
       },
-      kConsoleRowHeight, list));
+      kConsoleRowHeight);
   list->installEventFilter(this);
   list->viewport()->installEventFilter(this);
   return list;

@@ -1,8 +1,13 @@
 #include "tools/windows/list_lines.h"
 
+#include <QListView>
 #include <QPainter>
 #include <algorithm>
 
+#include "tools/core/radar_actions.h"
+#include "traffic/core/flight_lists.h"
+#include "traffic/core/traffic_core.h"
+#include "ui/controls.h"
 #include "ui/qt_text.h"
 
 namespace torvask {
@@ -36,6 +41,25 @@ QFont ListFont(bool italic) {
   font.setPixelSize(kListFontPixels);
   font.setItalic(italic);
   return font;
+}
+
+QListView* MakeLinesView(QWidget* parent, const char* name, QAbstractItemView::SelectionMode mode,
+                         ListRowDelegate::RowMaker maker, int rowHeight) {
+  auto* view = NewControl<QListView>(parent, name);
+  view->setModel(new ListLinesModel(view));
+  view->setSelectionMode(mode);
+  view->setUniformItemSizes(true);
+  view->setItemDelegate(new ListRowDelegate(std::move(maker), rowHeight, view));
+  return view;
+}
+
+std::optional<DrawnRow> AircraftListRow(AircraftRow row, const std::string& line,
+                                        const TrafficCore* traffic, const ColourTables* colours,
+                                        const RadarActions* radar, int tag) {
+  const int i = ListLineIndex(line);
+  if (i < 0 || !traffic || !colours) return std::nullopt;
+  const RadarActions& colourSource = radar ? *radar : NullRadarActions();
+  return row(line, traffic->table.flights[std::size_t(i)], colourSource.flightColour(tag, i), *colours);
 }
 
 QColor ToQColor(const ColorTriple& c) {

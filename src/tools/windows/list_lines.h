@@ -2,6 +2,7 @@
 // The view of the flight lists: a model of their lines (Windows-1252 bytes,
 // as the list builders make them, in list order) and a delegate that paints
 // each row from its drawn pieces (tools/core/list_line_pieces.h).
+#include <QAbstractItemView>
 #include <QAbstractListModel>
 #include <QFont>
 #include <QStyledItemDelegate>
@@ -13,7 +14,12 @@
 
 #include "tools/core/list_line_pieces.h"
 
+class QListView;
+
 namespace torvask {
+
+class RadarActions;
+class TrafficCore;
 
 // The lines of a list, in the order given.
 class ListLinesModel : public QAbstractListModel {
@@ -51,6 +57,20 @@ class ListRowDelegate : public QStyledItemDelegate {
   RowMaker maker_;
   int rowHeight_;
 };
+
+// A list view of a ListLinesModel in rows of `rowHeight` pixels, each
+// painted by `maker`.
+QListView* MakeLinesView(QWidget* parent, const char* name, QAbstractItemView::SelectionMode mode,
+                         ListRowDelegate::RowMaker maker, int rowHeight);
+
+// A row of a list whose lines end in their aircraft's "@" index: `row` draws
+// it from that aircraft and its list colour in radar window `tag` (white
+// without a radar window). Nothing without an index, a table or colours.
+using AircraftRow = DrawnRow (*)(std::string_view line, const Tflight& entry,
+                                 const ColorTriple& listColour, const ColourTables& colours);
+std::optional<DrawnRow> AircraftListRow(AircraftRow row, const std::string& line,
+                                        const TrafficCore* traffic, const ColourTables* colours,
+                                        const RadarActions* radar, int tag);
 
 // A colour triple as Qt draws it.
 QColor ToQColor(const ColorTriple& c);

@@ -91,22 +91,14 @@ void TForm10::buildPanel() {
 }
 
 void TForm10::buildList() {
-  lbnopos = new QListView(this);
-  lbnopos->setObjectName("lbnopos");
-  model_ = new ListLinesModel(lbnopos);
-  lbnopos->setModel(model_);
-  lbnopos->setSelectionMode(QAbstractItemView::NoSelection);
-  lbnopos->setUniformItemSizes(true);
-  lbnopos->setFocusPolicy(Qt::NoFocus);
-  lbnopos->setItemDelegate(new ListRowDelegate(
-      [this](const std::string& line) -> std::optional<DrawnRow> {
-        const int i = ListLineIndex(line);
-        if (i < 0 || !deps_.traffic || !deps_.colours) return std::nullopt;
-        const RadarActions& radar = deps_.radar ? *deps_.radar : NullRadarActions();
-        return NoPositionRow(line, deps_.traffic->table.flights[std::size_t(i)],
-                             radar.flightColour(2, i), *deps_.colours);
+  lbnopos = MakeLinesView(
+      this, "lbnopos", QAbstractItemView::NoSelection,
+      [this](const std::string& line) {
+        return AircraftListRow(NoPositionRow, line, deps_.traffic, deps_.colours, deps_.radar, 2);
       },
-      kNoPositionRowHeight, lbnopos));
+      kNoPositionRowHeight);
+  model_ = static_cast<ListLinesModel*>(lbnopos->model());
+  lbnopos->setFocusPolicy(Qt::NoFocus);
   lbnopos->viewport()->installEventFilter(this);
 }
 

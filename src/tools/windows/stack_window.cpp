@@ -102,21 +102,13 @@ void TForm6::buildPanel() {
 }
 
 void TForm6::buildList() {
-  lbstack1 = new QListView(this);
-  lbstack1->setObjectName("lbstack1");
-  model_ = new ListLinesModel(lbstack1);
-  lbstack1->setModel(model_);
-  lbstack1->setSelectionMode(QAbstractItemView::SingleSelection);
-  lbstack1->setUniformItemSizes(true);
-  lbstack1->setItemDelegate(new ListRowDelegate(
-      [this](const std::string& line) -> std::optional<DrawnRow> {
-        const int i = ListLineIndex(line);
-        if (i < 0 || !deps_.traffic || !deps_.colours) return std::nullopt;
-        const RadarActions& radar = deps_.radar ? *deps_.radar : NullRadarActions();
-        return StackRow(line, deps_.traffic->table.flights[std::size_t(i)],
-                        radar.flightColour(Tag, i), *deps_.colours);
+  lbstack1 = MakeLinesView(
+      this, "lbstack1", QAbstractItemView::SingleSelection,
+      [this](const std::string& line) {
+        return AircraftListRow(StackRow, line, deps_.traffic, deps_.colours, deps_.radar, Tag);
       },
-      kStackRowHeight, lbstack1));
+      kStackRowHeight);
+  model_ = static_cast<ListLinesModel*>(lbstack1->model());
   connect(lbstack1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TForm6::selectionChanged);
   connect(lbstack1->verticalScrollBar(), &QScrollBar::valueChanged, this, &TForm6::topRowChanged);
