@@ -176,6 +176,13 @@ std::string SafeCopy(std::string_view text, int first, int count) {
   return std::string(text.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(count)));
 }
 
+std::string_view TrimBlanksAndControls(std::string_view text) {
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 std::string PadRight(std::string_view text, int width) {
   if (width <= 0) return {};
   const auto w = static_cast<std::size_t>(width);

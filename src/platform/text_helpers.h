@@ -35,6 +35,8 @@ std::string FloatToStrDot(double value);
 // Part of a text, first position counted from 1; empty when the arguments do not fit.
 std::string SafeCopy(std::string_view text, int first, int count);
 std::string PadRight(std::string_view text, int width);
+// Without its leading and trailing blanks and control characters (bytes up to ' ').
+std::string_view TrimBlanksAndControls(std::string_view text);
 std::string PadLeft(std::string_view text, int width);
 // Octal number; 0 when any character is not 0..7, or for the empty text.
 int OctToInt(std::string_view text);

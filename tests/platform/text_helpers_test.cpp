@@ -120,6 +120,14 @@ const FormatCase kFormatCases[] = {
     {-INFINITY, "-INF"},
 };
 
+TEST(TrimBlanksAndControls, TakesEveryByteUpToASpaceOffBothEnds) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"", ""},           {" \t\r\n", ""},   {"  KLM 123\t", "KLM 123"},
+      {"\x01" "a b\x1F", "a b"}, {"\xB0" "12 ", "\xB0" "12"},  // bytes above 127 stay
+  };
+  for (const auto& [text, trimmed] : cases) EXPECT_EQ(TrimBlanksAndControls(text), trimmed) << text;
+}
+
 TEST(FloatToStrDot, GivesTheShortestGeneralForm) {
   for (const auto& c : kFormatCases) {
     EXPECT_EQ(FloatToStrDot(c.value), c.expected) << "value " << c.value;

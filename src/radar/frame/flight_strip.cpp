@@ -15,11 +15,7 @@ constexpr std::string_view kDegree = "\xB0";
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-std::string Trimmed(std::string_view t) {
-  while (!t.empty() && IsBlank(t.front())) t.remove_prefix(1);
-  while (!t.empty() && IsBlank(t.back())) t.remove_suffix(1);
-  return std::string(t);
-}
+std::string Trimmed(std::string_view t) { return std::string(TrimBlanksAndControls(t)); }
 
 // One coordinate: a hemisphere letter, the number without its sign and a
 // zero after the letter for each limit its size is below.

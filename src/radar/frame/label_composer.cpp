@@ -15,12 +15,6 @@ constexpr std::string_view kDegree = "\xB0";
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-std::string_view Trimmed(std::string_view t) {
-  while (!t.empty() && IsBlank(t.front())) t.remove_prefix(1);
-  while (!t.empty() && IsBlank(t.back())) t.remove_suffix(1);
-  return t;
-}
-
 bool Has(std::string_view t, std::string_view part) { return t.find(part) != std::string_view::npos; }
 
 void ReplaceFirst(std::string& t, std::string_view from, std::string_view to) {
@@ -64,7 +58,7 @@ void AltitudeField(const LabelSettings& s, const Tflight& f, std::string& out) {
     else
       out.append(">").append(f.selalt);
   }
-  const std::string_view rate = Trimmed(f.vrate);
+  const std::string_view rate = TrimBlanksAndControls(f.vrate);
   if (!rate.empty() && !f.selalt.empty() && !f.altlabel.empty() && !Has(f.altlabel, "-") &&
       f.bds40valid) {
     const int a = StrToIntOr1(Part(f.altlabel, 2, 3));
@@ -132,7 +126,7 @@ void WriteField(const LabelSettings& s, int kind, const Tflight& f, PolarTexts p
       return;
     case kFieldAltitude: return AltitudeField(s, f, out);
     case kFieldVerticalRate: {
-      const std::string_view rate = Trimmed(f.vrate);
+      const std::string_view rate = TrimBlanksAndControls(f.vrate);
       if (rate.empty()) return;
       const int v = l.variant(kVariantVrate);
       if (v == 1 || v == 2) out = "V";
@@ -250,7 +244,7 @@ void WriteLine(const LabelSettings& s, int page, int line, const Tflight& f, Pol
     WriteField(s, s.layout.kind(page, line, k), f, polar, userColored, field);
     std::string_view t = field;
     if (out.empty()) {
-      out.assign(Trimmed(t));
+      out.assign(TrimBlanksAndControls(t));
       continue;
     }
     while (!t.empty() && IsBlank(t.back())) t.remove_suffix(1);

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/cp1252.h"
+#include "platform/text_helpers.h"
 
 namespace torvask {
 
@@ -22,11 +23,7 @@ constexpr std::size_t kRegistrationCapacity = 20, kTypeCapacity = 10;
 constexpr std::size_t kTypeSearchSpan = 32;  // characters after "(" searched for ")"
 constexpr int kIdColumn = 0, kRegistrationColumn = 6, kTypeColumn = 13;
 
-std::string Trim(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return std::string(s);
-}
+std::string Trim(std::string_view s) { return std::string(TrimBlanksAndControls(s)); }
 
 std::string WithoutHyphens(std::string_view s) {
   std::string out;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/text_helpers.h"
+
 namespace torvask {
 
 namespace {
@@ -19,11 +21,7 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   }
 }
 
-std::string Trim(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return std::string(s);
-}
+std::string Trim(std::string_view s) { return std::string(TrimBlanksAndControls(s)); }
 
 }  // namespace
 

@@ -3,18 +3,13 @@
 #include <fstream>
 
 #include "platform/ini_file.h"
+#include "platform/text_helpers.h"
 
 namespace torvask {
 
 namespace {
 
-std::string Trimmed(const std::string& line) {
-  std::size_t first = 0;
-  std::size_t last = line.size();
-  while (first < last && static_cast<unsigned char>(line[first]) <= ' ') ++first;
-  while (last > first && static_cast<unsigned char>(line[last - 1]) <= ' ') --last;
-  return line.substr(first, last - first);
-}
+std::string Trimmed(std::string_view line) { return std::string(TrimBlanksAndControls(line)); }
 
 bool ReadLists(const std::filesystem::path& file, KmlSectionLists& lists) {
   for (std::size_t i = 0; i < kKmlSections.size(); ++i)

@@ -1,16 +1,13 @@
 #include "tools/core/route_fetch.h"
 
+#include "platform/text_helpers.h"
+
 namespace torvask {
 
 namespace {
 
 // Without leading and trailing blanks and control characters.
-std::string Trimmed(const std::string& text) {
-  std::size_t first = 0, last = text.size();
-  while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
-  while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
-  return text.substr(first, last - first);
-}
+std::string Trimmed(std::string_view text) { return std::string(TrimBlanksAndControls(text)); }
 
 bool Candidate(const Tflight& f) {
   if (f.dropped || f.isais || f.nopos || f.routefetched) return false;

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/text_helpers.h"
+
 namespace torvask {
 
 namespace fs = std::filesystem;
@@ -12,13 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Blanks and control characters off both ends.
-std::string Trimmed(std::string_view text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
-  while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
-  return std::string(text.substr(first, last - first));
-}
+std::string Trimmed(std::string_view text) { return std::string(TrimBlanksAndControls(text)); }
 
 std::string Upper(std::string text) {
   for (char& c : text)
