@@ -8,10 +8,12 @@
 #include <memory>
 
 #include "fixtures/fake_decoder_server.h"
+#include "display/torvask_program.h"
 #include "platform/clock.h"
+#include "platform/dialogs.h"
 #include "platform/http_client.h"
 #include "traffic/shell/config_window.h"
-#include "display/torvask_program.h"
+#include "traffic/shell/main_window.h"
 
 namespace torvask {
 
@@ -34,6 +36,12 @@ inline void PointServerOneAt(TForm11& config, const FakeDecoderServer& server) {
   config.edport->setText(QString::number(server.port()));
   config.edserverpw->setText("qbhoj0");
   config.cbsrv->setChecked(true);
+}
+
+// Quits as the user does, answering "Yes", so the shut-down runs and saves.
+inline void QuitProgram(TorvaskProgram& program, ScriptedDialogs& dialogs) {
+  dialogs.answerMessage(DialogButton::Yes);
+  program.app().form1()->spbquitClick();
 }
 
 }  // namespace torvask

@@ -95,11 +95,6 @@ class TorvaskAircraftDbTest : public ::testing::Test {
     }
   }
 
-  void Quit(TorvaskProgram& program) {
-    dialogs.answerMessage(DialogButton::Yes);
-    program.app().form1()->spbquitClick();
-  }
-
   fs::path dir;
   FakeDecoderServer feed;
   HttpTestServer tracking;
@@ -160,7 +155,7 @@ TEST_F(TorvaskAircraftDbTest, NewAircraftTakeTheirRowsOrGetNewOnes) {
   ASSERT_EQ(tracking.requestCount(), 1u);
   EXPECT_EQ(tracking.requests()[0].target, "/live/flight/DLH4AB");
 
-  Quit(*program);
+  QuitProgram(*program, dialogs);
   EXPECT_FALSE(program->context().flags.sqlactive);
 }
 
@@ -171,7 +166,7 @@ TEST_F(TorvaskAircraftDbTest, WithoutTheFileNothingIsCreated) {
   ASSERT_TRUE(AllLive(*program, served));
   const FlightTable& table = program->traffic().core().table;
   EXPECT_EQ(table.flights[static_cast<std::size_t>(table.FindFlight(served[0]))].dbid, 0);
-  Quit(*program);
+  QuitProgram(*program, dialogs);
   EXPECT_FALSE(fs::exists(dir / "basestation.sqb"));
 }
 

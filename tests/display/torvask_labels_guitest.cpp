@@ -91,8 +91,7 @@ class TorvaskLabelsTest : public ::testing::Test {
 
   void Stop() {
     if (!program) return;
-    dialogs.answerMessage(DialogButton::Yes);
-    program->app().form1()->spbquitClick();
+    QuitProgram(*program, dialogs);
     program.reset();
   }
 

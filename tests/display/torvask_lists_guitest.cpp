@@ -93,8 +93,7 @@ class TorvaskListsTest : public ::testing::Test {
   }
   void TearDown() override {
     if (program) {
-      dialogs.answerMessage(DialogButton::Yes);
-      program->app().form1()->spbquitClick();
+      QuitProgram(*program, dialogs);
     }
     program.reset();
     unsetenv("TORVASK_HOME");

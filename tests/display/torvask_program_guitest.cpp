@@ -70,11 +70,6 @@ class TorvaskProgramTest : public ::testing::Test {
     return program->Create() ? std::move(program) : nullptr;
   }
 
-  static void Quit(TorvaskProgram& program, ScriptedDialogs& dialogs) {
-    dialogs.answerMessage(DialogButton::Yes);
-    program.app().form1()->spbquitClick();
-  }
-
   fs::path dir;
   ScriptedDialogs dialogs;
   std::unique_ptr<RegistryStore> registry;
@@ -98,7 +93,7 @@ TEST_F(TorvaskProgramTest, TableFillsFromTheDecoderServer) {
   EXPECT_EQ(LiveAddresses(table), served);
   EXPECT_GE(server.pageRequests(), 1u);
   EXPECT_EQ(program->traffic().feed().state().serverretry[0], kRetryConnected);
-  Quit(*program, dialogs);
+  QuitProgram(*program, dialogs);
 }
 
 TEST_F(TorvaskProgramTest, SettingsOfOneRunAreThereInTheNext) {
@@ -107,7 +102,7 @@ TEST_F(TorvaskProgramTest, SettingsOfOneRunAreThereInTheNext) {
     auto program = Start();
     ASSERT_TRUE(program);
     PointServerOneAt(*program->app().configWindow(), server);
-    Quit(*program, dialogs);
+    QuitProgram(*program, dialogs);
   }
   const IniFile saved(dir / "skarnel.ini");
   EXPECT_EQ(saved.readString("datasource", "rtlport"), std::to_string(server.port()));
@@ -118,7 +113,7 @@ TEST_F(TorvaskProgramTest, SettingsOfOneRunAreThereInTheNext) {
   ASSERT_TRUE(again);
   EXPECT_EQ(again->app().configWindow()->edport->text().toStdString(), std::to_string(server.port()));
   EXPECT_EQ(again->context().sessionnumber, 3);
-  Quit(*again, dialogs);
+  QuitProgram(*again, dialogs);
 }
 
 // Every key of the settings file reaches a control that its window really
@@ -127,7 +122,7 @@ TEST_F(TorvaskProgramTest, SettingsOfOneRunAreThereInTheNext) {
 TEST_F(TorvaskProgramTest, SettingsFindTheControlsOfEveryBuiltWindow) {
   auto program = Start();
   ASSERT_TRUE(program);
-  Quit(*program, dialogs);  // the save reads every control once more
+  QuitProgram(*program, dialogs);  // the save reads every control once more
   EXPECT_EQ(program->settings().controls().unexpectedStandIns(), std::vector<std::string>{});
 }
 
@@ -165,7 +160,7 @@ TEST_F(TorvaskProgramTest, RadarWindowsStartFromTheSettingsFile) {
               (std::vector<std::string>{"alpha", "beta", "Waypoints"}));
     EXPECT_EQ(radar->checkedMapFolders(), (std::vector<std::string>{"beta", "Waypoints"}));
   }
-  Quit(*program, dialogs);
+  QuitProgram(*program, dialogs);
 }
 
 }  // namespace

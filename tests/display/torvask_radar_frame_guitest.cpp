@@ -57,8 +57,7 @@ class TorvaskRadarFrameTest : public ::testing::Test {
 
   void TearDown() override {
     if (program) {
-      dialogs.answerMessage(DialogButton::Yes);
-      program->app().form1()->spbquitClick();
+      QuitProgram(*program, dialogs);
       program.reset();
     }
     unsetenv("TORVASK_HOME");

@@ -67,8 +67,7 @@ class TorvaskRadarPanelsTest : public ::testing::Test {
 
   void Quit() {
     if (!program) return;
-    dialogs.answerMessage(DialogButton::Yes);
-    program->app().form1()->spbquitClick();
+    QuitProgram(*program, dialogs);
     program.reset();
   }
 

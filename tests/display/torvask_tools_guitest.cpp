@@ -70,11 +70,6 @@ class TorvaskToolsTest : public ::testing::Test {
     return program->Create() ? std::move(program) : nullptr;
   }
 
-  void Quit(TorvaskProgram& program) {
-    dialogs.answerMessage(DialogButton::Yes);
-    program.app().form1()->spbquitClick();
-  }
-
   template <class Window>
   static Window& Find(TorvaskProgram& program, const char* name) {
     auto* window = qobject_cast<Window*>(program.app().find(name));
@@ -179,7 +174,7 @@ TEST_F(TorvaskToolsTest, RelayAsksForTheRadarViewAndSendsEachLine) {
   mini.Button1Click();
   EXPECT_EQ(mini.Button1->text(), "Start");
   EXPECT_TRUE(mini.tb1->isEnabled());
-  Quit(*program);
+  QuitProgram(*program, dialogs);
 }
 
 TEST_F(TorvaskToolsTest, RelayAsksOnlyForItsArea) {
@@ -217,7 +212,7 @@ TEST_F(TorvaskToolsTest, RelayAsksOnlyForItsArea) {
   mini.tb1->setCurrentIndex(1);
   mini.tb1->setCurrentIndex(0);
   EXPECT_EQ(mini.rgminiset->itemText(0), "127.0.0.1:" + std::to_string(server.port()));
-  Quit(*program);
+  QuitProgram(*program, dialogs);
 }
 
 TEST_F(TorvaskToolsTest, CheckedScriptRunsAgainAtTheStart) {
@@ -238,7 +233,7 @@ TEST_F(TorvaskToolsTest, CheckedScriptRunsAgainAtTheStart) {
   EXPECT_FALSE(script.unsaved());
   EXPECT_EQ(script.tbexecute->value(), 600) << "the slider's range holds the stored value";
   EXPECT_TRUE(dialogs.calls().empty());
-  Quit(*program);
+  QuitProgram(*program, dialogs);
   EXPECT_TRUE(IniFile(dir / "skarnel.ini").readBool("script", "active", false));
 }
 
@@ -251,7 +246,7 @@ TEST_F(TorvaskToolsTest, AlertManagerIsTheAlertListAndReloadsTheTemplates) {
   EXPECT_EQ(program->traffic().core().hooks().alerts, static_cast<AlertList*>(&alerts));
   EXPECT_EQ(alerts.kml().aircraft[0], std::vector<std::string>{"<kml>"}) << "loaded at the start-up";
   EXPECT_EQ(alerts.kml().aircraftOptions.history, 8);
-  Quit(*program);
+  QuitProgram(*program, dialogs);
   EXPECT_FALSE(IniFile(dir / "skarnel.ini").readBool("ftp", "active", true));
 }
 
@@ -292,7 +287,7 @@ TEST_F(TorvaskToolsTest, ReceiverPositionFromTheConfigurationWindow) {
   EXPECT_EQ(config.cblat0->text() + config.cblat1->text() + "." + config.cblat2->text(), "N48.25");
   EXPECT_EQ(config.cblong0->text() + config.cblong1->text() + "." + config.cblong2->text(), "W002.50");
   EXPECT_DOUBLE_EQ(config.receiverPosition()->lon, -2.5);
-  Quit(*program);
+  QuitProgram(*program, dialogs);
 }
 
 // Item 0 of the data-source choice as the receiver interface library allows
@@ -335,8 +330,7 @@ TEST(TorvaskDataSourceChild, ShowsItemZero) {
     ASSERT_TRUE(program.Create());
     std::printf("item0=[%s]\n", program.app().configWindow()->rgdatasource1->itemText(0).c_str());
     std::fflush(stdout);
-    dialogs.answerMessage(DialogButton::Yes);
-    program.app().form1()->spbquitClick();
+    QuitProgram(program, dialogs);
   }
   fs::remove_all(dir);
 }
@@ -384,7 +378,7 @@ TEST_F(TorvaskToolsTest, ConsoleSetsTheHomeAirportAndCentresTheRadarWindow) {
 
   console.close();
   EXPECT_FALSE(program->app().form1()->sbatc->pushedDown()) << "closing releases the button";
-  Quit(*program);
+  QuitProgram(*program, dialogs);
 }
 
 // A password set in the password window is still in skarnel.ini after the
@@ -399,7 +393,7 @@ TEST_F(TorvaskToolsTest, LockPasswordSurvivesTheShutDownSave) {
   password.Edit2->setText("Secret");
   password.Button1->click();
   ASSERT_EQ(password.result(), QDialog::Accepted);
-  Quit(*program);
+  QuitProgram(*program, dialogs);
   const IniFile ini(dir / "skarnel.ini");
   EXPECT_TRUE(ini.hasKey("monitors", "lastcount")) << "the shut-down saved the file";
   EXPECT_EQ(UnscramblePassword(ini.readString("light", "lock", "")), "Secret");

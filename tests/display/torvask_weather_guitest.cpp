@@ -67,8 +67,7 @@ class TorvaskWeatherTest : public ::testing::Test {
   }
   void TearDown() override {
     if (program) {
-      dialogs.answerMessage(DialogButton::Yes);
-      program->app().form1()->spbquitClick();
+      QuitProgram(*program, dialogs);
       program.reset();
     }
     unsetenv("TORVASK_HOME");
