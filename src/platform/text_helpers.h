@@ -35,6 +35,8 @@ std::string FloatToStrDot(double value);
 // Part of a text, first position counted from 1; empty when the arguments do not fit.
 std::string SafeCopy(std::string_view text, int first, int count);
 std::string PadRight(std::string_view text, int width);
+// Every byte but the unreserved characters of RFC 3986 as "%XX".
+std::string PercentEncode(std::string_view text);
 // Without its leading and trailing blanks and control characters (bytes up to ' ').
 std::string_view TrimBlanksAndControls(std::string_view text);
 std::string PadLeft(std::string_view text, int width);

@@ -120,6 +120,11 @@ const FormatCase kFormatCases[] = {
     {-INFINITY, "-INF"},
 };
 
+TEST(PercentEncode, KeepsOnlyTheUnreservedCharacters) {
+  EXPECT_EQ(PercentEncode("&?# %a-._~"), "%26%3F%23%20%25a-._~");
+  EXPECT_EQ(PercentEncode("\xE4\x01"), "%E4%01");
+}
+
 TEST(TrimBlanksAndControls, TakesEveryByteUpToASpaceOffBothEnds) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"", ""},           {" \t\r\n", ""},   {"  KLM 123\t", "KLM 123"},

@@ -22,11 +22,6 @@ std::string WithoutHash(std::string_view s) {
   return out;
 }
 
-bool Unreserved(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '_' || c == '.' || c == '~';
-}
-
 bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
@@ -64,21 +59,7 @@ std::string UpperAscii(std::string_view text) {
   return out;
 }
 
-std::string PercentEncoded(std::string_view cp1252) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (char ch : Cp1252ToUtf8(cp1252)) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (Unreserved(c)) {
-      out += ch;
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0x0F];
-    }
-  }
-  return out;
-}
+std::string PercentEncoded(std::string_view cp1252) { return PercentEncode(Cp1252ToUtf8(cp1252)); }
 
 std::string ImageSearchQuery(std::string_view templateText, const TSQLAircraft& row) {
   std::string query;

@@ -69,7 +69,5 @@ std::vector<std::string> RelayDatagrams(const HttpResponse& answer);
 // A host name of letters, digits, "-", "_" and ".", or an IPv4 or IPv6
 // literal (the latter with or without brackets).
 bool IsPlainHost(std::string_view host);
-// Every byte but the unreserved characters of RFC 3986 as "%XX".
-std::string PercentEncode(std::string_view text);
 
 }  // namespace torvask

@@ -50,7 +50,6 @@ TEST(MiniRelay, PasswordAndSerialAreEncoded) {
   set.serial = "1/2";
   set.nopos = false;
   EXPECT_EQ(PlanRelay(set).prefix, "http://10.0.0.2:7988/req=%26%3F%23%20%25a-._~?serial=1%2F2&");
-  EXPECT_EQ(PercentEncode("\xE4\x01"), "%E4%01");
 }
 
 TEST(MiniRelay, OnlyPlainHostsAndPortsAreAsked) {
