@@ -3,10 +3,14 @@
 // second, median and 99th percentile of the answer time, errors), for
 // /table1, /qbhoj0 and both deflated; then the answer time of a normal
 // request while 64 clients send their requests byte by byte and 64 sit idle.
-// The table holds 300 aircraft unless AIRCRAFT says otherwise.
+// The table holds 300 aircraft unless AIRCRAFT says otherwise; all the time
+// a thread changes one aircraft after the other at kUpdatesPerSecond, taking
+// the table lock as the frame path does, so the pages are measured over a
+// table that moves as it does in use.
 //
 //   receiver_http_bench [seconds per page, default 5] [AIRCRAFT]
 //   receiver_http_bench --serve SECONDS [AIRCRAFT]   (serves on a printed port, for wrk)
+//   receiver_http_bench --help
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -32,6 +36,16 @@ using Clock_ = std::chrono::steady_clock;
 
 namespace {
 
+constexpr int kUpdatesPerSecond = 2000;
+
+void PrintHelp() {
+  std::printf(
+      "receiver_http_bench [SECONDS per page, default 5] [AIRCRAFT, default 300]\n"
+      "receiver_http_bench --serve SECONDS [AIRCRAFT]   serves on a printed port, for wrk\n"
+      "While it runs, a thread changes the table at %d aircraft updates a second, each under the table lock.\n",
+      kUpdatesPerSecond);
+}
+
 void FillTable(FlightTable& table, int aircraft) {
   std::lock_guard lock(table.mutex());
   for (int i = 0; i < aircraft; ++i) {
@@ -50,6 +64,45 @@ void FillTable(FlightTable& table, int aircraft) {
     f.gspeed = 300 + i % 100;
   }
 }
+
+// Changes one aircraft after the other, kUpdatesPerSecond times a second,
+// each change under the table lock like a decoded frame, until stopped.
+class TableMover {
+ public:
+  TableMover(FlightTable& table, int aircraft) : table_(table), aircraft_(aircraft) {
+    if (aircraft_ > 0) thread_ = std::thread([this] { run(); });
+  }
+  ~TableMover() {
+    stop_.store(true);
+    if (thread_.joinable()) thread_.join();
+  }
+  TableMover(const TableMover&) = delete;
+  TableMover& operator=(const TableMover&) = delete;
+
+ private:
+  void run() {
+    const auto period = std::chrono::nanoseconds(1'000'000'000 / kUpdatesPerSecond);
+    auto next = Clock_::now();
+    for (long update = 0; !stop_.load(); ++update) {
+      next += period;
+      std::this_thread::sleep_until(next);
+      std::lock_guard lock(table_.mutex());
+      TFlight& f = table_[static_cast<int>(update % aircraft_)];
+      f.altitude += 25;
+      f.altlabel = "F" + std::to_string(f.altitude / 100 % 1000);
+      f.lat += 0.0001;
+      f.lon -= 0.0001;
+      f.track = (f.track + 1) % 360;
+      f.vrate = f.vrate == 1600 ? -1600 : 1600;
+      f.lastupdate = static_cast<std::int32_t>(update);
+    }
+  }
+
+  FlightTable& table_;
+  const int aircraft_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
 
 int Connect(std::uint16_t port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -181,12 +234,18 @@ void SlowAndIdle(std::uint16_t port) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    PrintHelp();
+    return 0;
+  }
   NullSinks sinks;
   FakeClock clock{UtcTimePoint(2026, 12, 17, 12, 0, 0)};
   FlightTable table{sinks, clock};
   const bool serve = argc >= 3 && std::strcmp(argv[1], "--serve") == 0;
   const int aircraftArg = serve ? 3 : 2;
-  FillTable(table, argc > aircraftArg ? std::clamp(std::atoi(argv[aircraftArg]), 0, FlightTable::kSize) : 300);
+  const int aircraft = argc > aircraftArg ? std::clamp(std::atoi(argv[aircraftArg]), 0, FlightTable::kSize) : 300;
+  FillTable(table, aircraft);
+  TableMover mover(table, aircraft);
   ReceiverHttpServer server(table, clock);
   std::string error;
   if (!server.open("127.0.0.1", 0, &error)) {
@@ -194,7 +253,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (serve) {
-    std::printf("serving on 127.0.0.1:%u for %s s\n", server.port(), argv[2]);
+    std::printf("serving on 127.0.0.1:%u for %s s, %d aircraft, %d aircraft updates a second\n", server.port(),
+                argv[2], aircraft, kUpdatesPerSecond);
     std::fflush(stdout);
     std::this_thread::sleep_for(std::chrono::duration<double>(std::atof(argv[2])));
     return 0;
