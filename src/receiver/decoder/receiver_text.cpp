@@ -1,5 +1,6 @@
 #include "receiver/decoder/receiver_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -25,38 +26,52 @@ std::string FlagOrEmpty(std::int32_t value) {
   return (value % 2 != 0) ? "-1" : "0";
 }
 
-std::string ShortestFixed(double value) {
-  if (!std::isfinite(value) || value == 0.0) return "0";
+std::size_t WriteShortestFixed(double value, char* out) {
+  if (!std::isfinite(value) || value == 0.0) {
+    out[0] = '0';
+    return 1;
+  }
   // 15 significant digits in scientific form, then placed as fixed notation.
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
-  const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
-  const auto ePos = sci.find('e');
-  const bool negative = sci.front() == '-';
-  std::string digits;
-  for (char c : sci.substr(0, ePos)) {
-    if (c >= '0' && c <= '9') digits += c;
+  char sci[32];
+  const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 14);
+  const char* const sciEnd = res.ptr;
+  const char* const ePos = std::find(static_cast<const char*>(sci), sciEnd, 'e');
+  const bool negative = sci[0] == '-';
+  char digits[16];
+  int count = 0;
+  for (const char* c = sci; c < ePos; ++c) {
+    if (*c >= '0' && *c <= '9') digits[count++] = *c;
   }
   int exponent = 0;
-  std::from_chars(sci.data() + ePos + 1 + (sci[ePos + 1] == '+'), sci.data() + sci.size(), exponent);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  if (digits == "0") return "0";
+  std::from_chars(ePos + 1 + (ePos[1] == '+'), sciEnd, exponent);
+  while (count > 1 && digits[count - 1] == '0') --count;
+  if (count == 1 && digits[0] == '0') {
+    out[0] = '0';
+    return 1;
+  }
 
-  std::string out = negative ? "-" : "";
+  char* o = out;
+  if (negative) *o++ = '-';
   const int pointAt = exponent + 1;  // digits before the decimal point
   if (pointAt <= 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-pointAt), '0');
-    out += digits;
-  } else if (pointAt >= static_cast<int>(digits.size())) {
-    out += digits;
-    out.append(static_cast<std::size_t>(pointAt) - digits.size(), '0');
+    *o++ = '0';
+    *o++ = '.';
+    o = std::fill_n(o, -pointAt, '0');
+    o = std::copy_n(digits, count, o);
+  } else if (pointAt >= count) {
+    o = std::copy_n(digits, count, o);
+    o = std::fill_n(o, pointAt - count, '0');
   } else {
-    out += digits.substr(0, static_cast<std::size_t>(pointAt));
-    out += '.';
-    out += digits.substr(static_cast<std::size_t>(pointAt));
+    o = std::copy_n(digits, pointAt, o);
+    *o++ = '.';
+    o = std::copy(digits + pointAt, digits + count, o);
   }
-  return out;
+  return static_cast<std::size_t>(o - out);
+}
+
+std::string ShortestFixed(double value) {
+  char text[kShortestFixedMax];
+  return std::string(text, WriteShortestFixed(value, text));
 }
 
 std::string FloatOrEmpty(double value) {

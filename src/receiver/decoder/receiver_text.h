@@ -2,6 +2,7 @@
 // Number and time texts of the receiver. Every real is written and read with
 // "." as the decimal separator whatever the locale; the values that were not
 // received (sentinels -999, -99999, -999.0) become empty texts.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +25,10 @@ std::string FlagOrEmpty(std::int32_t value);
 std::string FloatOrEmpty(double value);
 // The shortest fixed-notation text of up to 15 significant digits.
 std::string ShortestFixed(double value);
+// The same text written into out, which must hold kShortestFixedMax chars
+// (the smallest subnormal needs 341); returns its length.
+inline constexpr std::size_t kShortestFixedMax = 344;
+std::size_t WriteShortestFixed(double value, char* out);
 std::string BoolToDigit(bool value);
 // The real written with "."; no value for a text that is no number.
 std::optional<double> DotTextToFloat(std::string_view text);

@@ -3,35 +3,25 @@
 #include <mutex>
 
 #include "receiver/decoder/receiver_text.h"
-#include "receiver/decoder/sbs_lines.h"
+#include "receiver/output/http_page_lines.h"
 
 namespace pellwin {
 
 namespace {
 
-std::string Head(std::string text, std::size_t count) {
-  if (text.size() > count) text.resize(count);
-  return text;
-}
-
-// Fields joined by ":" and closed by LF.
-class LineBuilder {
- public:
-  LineBuilder& operator<<(std::string_view field) {
-    if (fields_ > 0) text_ += ':';
-    text_ += field;
-    ++fields_;
-    return *this;
-  }
-  std::string Text() const { return text_; }
-
- private:
-  std::string text_;
-  int fields_ = 0;
-};
-
 std::string TwoDigits(int value) {
   return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
+}
+
+// Page 1 or 2 from the rows; any other page has no row lines.
+void WriteRowPage(std::string& out, HttpPage page, const PageRows& rows, std::string_view stationId) {
+  for (const PageRow& row : rows) {
+    switch (page) {
+      case HttpPage::Table1: WriteTable1Line(out, row, stationId); break;
+      case HttpPage::Qbhoj0: WriteQbhoj0Line(out, row, stationId); break;
+      default: return;
+    }
+  }
 }
 
 }  // namespace
@@ -45,46 +35,9 @@ HttpPage PageForPath(std::string_view path, const HttpPageNames& names) {
 }
 
 std::string VerticalRateHundreds(int vrate) {
-  if (vrate == kUnknownAlt) return {};
-  const std::string hundreds = std::to_string(vrate / 100);
-  return vrate > 0 ? "+" + hundreds : hundreds;
-}
-
-std::string Table1Line(const TFlight& f, std::string_view stationId) {
-  LineBuilder line;
-  line << Trim(f.callsign) << "" << "" << f.icao << Head(FloatOrEmpty(f.lat), 8)
-       << Head(FloatOrEmpty(f.lon), 9) << f.altlabel << IntOrEmpty(f.track) << IntOrEmpty(f.gspeed)
-       << VerticalRateHundreds(f.vrate) << Trim(f.squawk) << "" << stationId;
-  return line.Text();
-}
-
-std::string Qbhoj0Line(const TFlight& f, std::string_view stationId) {
-  LineBuilder line;
-  line << f.icao << Trim(f.category) << Trim(f.callsign) << IntOrEmpty(f.fs) << IntOrEmpty(f.ca)
-       << IntOrEmpty(f.dr) << IntOrEmpty(f.um) << Trim(f.squawk) << Head(FloatOrEmpty(f.lat), 8)
-       << Head(FloatOrEmpty(f.lon), 9) << IntOrEmpty(f.nic) << IntOrEmpty(f.nacv) << f.altlabel
-       << IntOrEmpty5(f.altitude) << IntOrEmpty(f.metric) << IntOrEmpty(f.gillham)
-       << IntOrEmpty5(f.gnssdiff) << IntOrEmpty5(f.gnssalt) << IntOrEmpty(f.vratesource)
-       << IntOrEmpty5(f.vrate) << VerticalRateHundreds(f.vrate) << IntOrEmpty(f.headingstatus)
-       << IntOrEmpty(f.track) << IntOrEmpty(f.heading) << IntOrEmpty(f.airspeedtype) << IntOrEmpty(f.ias)
-       << IntOrEmpty(f.tas) << IntOrEmpty(f.gspeed) << IntOrEmpty(f.mach) << IntOrEmpty(f.nacv)
-       << IntOrEmpty(f.roll) << IntOrEmpty(f.trackrate) << IntOrEmpty(f.selalt) << IntOrEmpty(f.baro)
-       << IntOrEmpty(f.modebits) << IntOrEmpty(f.emergmark) << IntOrEmpty(f.emergstate)
-       << IntOrEmpty(f.acasmark) << IntOrEmpty(f.alertmark) << IntOrEmpty(f.spimark)
-       << IntOrEmpty(f.onground) << IntOrEmpty(f.intentmark) << IntOrEmpty(f.supersonic)
-       << IntOrEmpty(f.reserved1) << IntOrEmpty(f.tflag) << IntOrEmpty(f.ri) << IntOrEmpty(f.bit8)
-       << IntOrEmpty(f.sl) << IntOrEmpty(f.esdf)
-       << IntOrEmpty(f.bds40seen) + IntOrEmpty(f.bds50seen) + IntOrEmpty(f.bds60seen)
-       << IntOrEmpty(f.tc31seen) + IntOrEmpty(f.tc30seen) + IntOrEmpty(f.tc28seen)
-       << std::to_string(f.lastupdate) << stationId;
-  return line.Text();
-}
-
-std::string Table3Line(const TFlight& f) {
-  LineBuilder line;
-  line << f.icao << f.rawes << f.rawdf16 << f.rawspare1 << f.rawbds << f.rawtc28 << f.rawtc30
-       << f.rawtc31;
-  return line.Text();
+  std::string text;
+  WriteVerticalRateHundreds(text, vrate);
+  return text;
 }
 
 std::string StampText(TDateTime utc) {
@@ -126,31 +79,45 @@ std::string RefusalPage(std::string_view path) {
          echoed + ", which is not recognized.\n" + "We wish you a nice day.\n";
 }
 
+void WriteTablePage(std::string& out, HttpPage page, const FlightTable& table, std::string_view stationId) {
+  if (page == HttpPage::Table3) {
+    for (int i = 0; i < FlightTable::kSize; ++i) {
+      if (table[i].valid) WriteTable3Line(out, table[i]);
+    }
+    return;
+  }
+  PageRows rows;
+  rows.copyFrom(table);
+  WriteRowPage(out, page, rows, stationId);
+}
+
 std::string BuildTablePage(HttpPage page, const FlightTable& table, std::string_view stationId) {
   std::string text;
-  for (int i = 0; i < FlightTable::kSize; ++i) {
-    const TFlight& f = table[i];
-    if (!f.valid) continue;
-    switch (page) {
-      case HttpPage::Table1: text += Table1Line(f, stationId); break;
-      case HttpPage::Qbhoj0: text += Qbhoj0Line(f, stationId); break;
-      case HttpPage::Table3: text += Table3Line(f); break;
-      default: return {};
-    }
-    text += '\n';
-  }
+  WriteTablePage(text, page, table, stationId);
   return text;
 }
 
-std::string BuildPage(std::string_view path, const HttpPageNames& names, FlightTable& table,
-                      const HttpPageValues& values, const Clock& clock) {
+void WritePage(std::string& out, std::string_view path, const HttpPageNames& names, FlightTable& table,
+               const HttpPageValues& values, const Clock& clock) {
+  out.clear();
   const HttpPage page = PageForPath(path, names);
   switch (page) {
     case HttpPage::Table1:
-    case HttpPage::Qbhoj0:
+    case HttpPage::Qbhoj0: {
+      // The lock is held only for the copy; each thread keeps its rows, so
+      // the copy reuses their memory from page to page.
+      thread_local PageRows rows;
+      {
+        std::lock_guard lock(table.mutex());
+        rows.copyFrom(table);
+      }
+      WriteRowPage(out, page, rows, values.stationId);
+      return;
+    }
     case HttpPage::Table3: {
       std::lock_guard lock(table.mutex());
-      return BuildTablePage(page, table, values.stationId);
+      WriteTablePage(out, page, table, values.stationId);
+      return;
     }
     case HttpPage::Status: {
       std::uint64_t rejected = 0;
@@ -158,11 +125,19 @@ std::string BuildPage(std::string_view path, const HttpPageNames& names, FlightT
         std::lock_guard lock(table.mutex());
         rejected = table.cprRejected;
       }
-      return StatusPage(values, clock, rejected);
+      out = StatusPage(values, clock, rejected);
+      return;
     }
     case HttpPage::Unknown: break;
   }
-  return RefusalPage(path);
+  out = RefusalPage(path);
+}
+
+std::string BuildPage(std::string_view path, const HttpPageNames& names, FlightTable& table,
+                      const HttpPageValues& values, const Clock& clock) {
+  std::string text;
+  WritePage(text, path, names, table, values, clock);
+  return text;
 }
 
 }  // namespace pellwin

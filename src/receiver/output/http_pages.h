@@ -4,8 +4,10 @@
 // status page, plus the refusal text for any other path. Every line ends with
 // a single LF; only valid entries contribute, in table index order.
 //
-// Plain code: no sockets, no windows. BuildPage takes the table lock while it
-// reads the table; the other builders expect the caller to hold it.
+// Plain code: no sockets, no windows. WritePage and BuildPage take the table
+// lock while they read the table; the table page writers expect the caller
+// to hold it. For pages 1 and 2 WritePage holds the lock only while it copies
+// what they show (http_page_lines.h) and writes the lines after releasing it.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -55,11 +57,6 @@ HttpPage PageForPath(std::string_view path, const HttpPageNames& names);
 // towards zero, "+" in front above 0 (64 gives "+0", -150 gives "-1").
 std::string VerticalRateHundreds(int vrate);
 
-// One line of each table page, without the LF.
-std::string Table1Line(const TFlight& f, std::string_view stationId);
-std::string Qbhoj0Line(const TFlight& f, std::string_view stationId);
-std::string Table3Line(const TFlight& f);
-
 // "YYYY-MM-DD-HH-NN-SS" of a date-time.
 std::string StampText(TDateTime utc);
 // The status page (page 4); its last line counts the global positions the
@@ -72,11 +69,17 @@ std::string StatusPage(const HttpPageValues& values, const Clock& clock, std::ui
 inline constexpr std::size_t kMaxEchoedPath = 200;
 std::string RefusalPage(std::string_view path);
 
-// The page text for a request path. Takes the table lock while reading the
-// table (pages 1 to 3); the status and refusal pages do not touch the table.
+// The page text for a request path, written into out (emptied first), so a
+// caller can keep one buffer from page to page. Takes the table lock while
+// reading the table (pages 1 to 3); the status and refusal pages do not
+// touch the table.
+void WritePage(std::string& out, std::string_view path, const HttpPageNames& names, FlightTable& table,
+               const HttpPageValues& values, const Clock& clock);
 std::string BuildPage(std::string_view path, const HttpPageNames& names, FlightTable& table,
                       const HttpPageValues& values, const Clock& clock);
-// The table pages over a table whose lock the caller holds.
+// The lines of a table page (1 to 3) appended to out, over a table whose
+// lock the caller holds.
+void WriteTablePage(std::string& out, HttpPage page, const FlightTable& table, std::string_view stationId);
 std::string BuildTablePage(HttpPage page, const FlightTable& table, std::string_view stationId);
 
 }  // namespace pellwin

@@ -36,9 +36,11 @@ std::string ReceiverHttpServer::answer(const HttpRequestHead& request) const {
   const bool headOnly = request.method == "HEAD";
   if (request.method != "GET" && !headOnly) return HttpAnswer("404 Not Found", "text/plain", "", request.keepAlive);
   const auto snap = snapshot();
-  // BuildPage holds the table lock only while it reads the table; the
-  // compression below runs after it is released.
-  std::string page = BuildPage(request.path, snap->names, table_, snap->values, clock_);
+  // Each answer thread keeps its page buffer, so a page costs no growing
+  // allocations; WritePage holds the table lock only while it copies what
+  // the page shows, and the lines and their compression come after.
+  thread_local std::string page;
+  WritePage(page, request.path, snap->names, table_, snap->values, clock_);
   if (!request.deflate) return HttpAnswer("200 OK", "text/plain", page, request.keepAlive, headOnly);
   const auto packed = RawDeflate(page);
   if (!packed) return HttpAnswer("500 Internal Server Error", "text/plain", "", false);

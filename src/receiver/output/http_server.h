@@ -10,8 +10,8 @@
 // Threads: open, close, setValues and the destructor are called on the GUI
 // thread. Connections are served by HttpLoop (http_loop.h): requests are read
 // on its socket thread and answered on its bounded pool of answer threads.
-// Each builds its page under the table lock (FlightTable::mutex) and
-// compresses and sends it after releasing the lock. Window values come from
+// Each copies what its page shows under the table lock (FlightTable::mutex)
+// and writes, compresses and sends the page after releasing the lock. Window values come from
 // the copy the GUI thread hands over with setValues, never from controls.
 #include <cstddef>
 #include <cstdint>

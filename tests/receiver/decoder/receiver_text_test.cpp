@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace pellwin;
 
 namespace {
@@ -29,7 +31,7 @@ TEST(ReceiverText, IntegerTexts) {
 }
 
 TEST(ReceiverText, RealsAreShortestFixedNotation) {
-  const std::pair<double, const char*> cases[] = {
+  const std::pair<double, std::string> cases[] = {
       {-999.0, ""},
       {-1000.0, ""},
       {0.0, "0"},
@@ -41,8 +43,17 @@ TEST(ReceiverText, RealsAreShortestFixedNotation) {
       {1e20, "100000000000000000000"},
       {0.1, "0.1"},
       {123456789.123456789, "123456789.123457"},
+      {9.9999999999999999, "10"},
+      {0.30000000000000004, "0.3"},
+      {-0.0, "0"},
+      {std::numeric_limits<double>::quiet_NaN(), "0"},
+      {std::numeric_limits<double>::infinity(), "0"},
+      {1.7976931348623157e308, "179769313486232" + std::string(294, '0')},
+      {-4.9406564584124654e-324, "-0." + std::string(323, '0') + "494065645841247"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(FloatOrEmpty(value), text) << value;
+  // The longest text there is fits the buffer WriteShortestFixed asks for.
+  EXPECT_LE(ShortestFixed(-4.9406564584124654e-324).size(), kShortestFixedMax);
 }
 
 TEST(ReceiverText, DotTextToFloatReadsOnlyNumbers) {
