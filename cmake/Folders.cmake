@@ -1,3 +1,15 @@
+# Qt's meta-object compiler runs only for targets that declare Qt objects:
+# running it on every target cost a scan and an extra compile each.
+function(suite_moc_if_needed target)
+  foreach(file ${ARGN})
+    file(STRINGS ${file} qt_objects REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+    if(qt_objects)
+      set_target_properties(${target} PROPERTIES AUTOMOC ON)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 # Each src/ folder is one static library made of every .cpp file in it, so
 # adding a file never needs a change here. A folder's own CMakeLists.txt
 # calls suite_library(name link...) with the libraries it links publicly.
@@ -6,6 +18,7 @@ function(suite_library name)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(sources)
     add_library(${name} STATIC ${sources} ${headers})
+    suite_moc_if_needed(${name} ${sources} ${headers})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
     target_link_libraries(${name} PUBLIC ${ARGN})
   else()
