@@ -165,8 +165,8 @@ class TGLForm : public RadarWindow, public RadarCamera {
   ~TGLForm() override;
 
   RadarPanel* pnradar;      // also the shell's picturePanel
-  // Down: every frame fills the window's stack list. Nothing shows it yet,
-  // so it stays hidden until the window's tool bar offers it.
+  // Down: every frame fills the window's stack list, which it shows. One of
+  // the window's hidden controls; closing the stack list releases it.
   SpeedButton* spbstacklist;
 
   // Window state the drawing reads (other handlers change it).
