@@ -114,11 +114,13 @@ TEST(TorvaskDemo, TrafficSpreadsOverRadarWindowOne) {
   ASSERT_TRUE(WaitUntil([&] { return (window = screen.findWindow(title)) != 0; }, 30000));
 
   // Window 2 opens over window 1: raise it, and again should window 2 come
-  // up later; the program repaints what was covered on its own.
+  // up later; the program repaints what was covered on its own. The first
+  // poll comes a few seconds after the window shows, later in a sanitizer
+  // build on a machine busy with other tests.
   std::array<int, 4> counts{};
   QElapsedTimer waited;
   waited.start();
-  while (FilledQuadrants(counts) < 3 && waited.elapsed() < 10000) {
+  while (FilledQuadrants(counts) < 3 && waited.elapsed() < 60000) {
     screen.raise(window);
     QThread::msleep(250);
     const QImage picture = screen.grab(window);
