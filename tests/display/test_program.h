@@ -2,16 +2,22 @@
 // The display wired as the program wires it, kept inside one test folder:
 // its own registry, settings key and instance lock, the machine's clock and
 // a real HTTP client.
+#include <gtest/gtest.h>
+
 #include <QString>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "fixtures/fake_decoder_server.h"
+#include "fixtures/temp_folder.h"
 #include "display/torvask_program.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/http_client.h"
+#include "platform/registry_store.h"
 #include "traffic/shell/config_window.h"
 #include "traffic/shell/main_window.h"
 
@@ -29,6 +35,25 @@ inline TorvaskProgramDeps TestProgramDeps(const std::filesystem::path& dir, Dial
   deps.keyFile = dir / "settings.key";
   return deps;
 }
+
+// A test of the program in a folder of its own: TORVASK_HOME points at it
+// while the test runs and the registry lies inside it. The folder goes last,
+// after everything a deriving fixture made.
+class TorvaskHomeTest : public ::testing::Test {
+ protected:
+  explicit TorvaskHomeTest(const std::string& folderName)
+      : dir(MakeTempFolder(folderName)), registry(dir / "registry") {
+    setenv("TORVASK_HOME", dir.c_str(), 1);
+  }
+  ~TorvaskHomeTest() override {
+    unsetenv("TORVASK_HOME");
+    std::filesystem::remove_all(dir);
+  }
+
+  const std::filesystem::path dir;
+  RegistryStore registry;
+  ScriptedDialogs dialogs;
+};
 
 // Server 1 of the Configuration window, as a user would set it, on the server.
 inline void PointServerOneAt(TForm11& config, const FakeDecoderServer& server) {

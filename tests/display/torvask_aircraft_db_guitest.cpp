@@ -23,7 +23,6 @@
 #include "fixtures/temp_folder.h"
 #include "gl/shared_context.h"
 #include "platform/dialogs.h"
-#include "platform/registry_store.h"
 #include "test_program.h"
 #include "tools/windows/details_window.h"
 #include "traffic/settings/control_names.h"
@@ -56,26 +55,22 @@ std::vector<std::string> ServedAddresses(const std::string& body) {
   return hexes;
 }
 
-class TorvaskAircraftDbTest : public ::testing::Test {
+class TorvaskAircraftDbTest : public TorvaskHomeTest {
  protected:
+  TorvaskAircraftDbTest() : TorvaskHomeTest("torvask-aircraft-db") {}
   void SetUp() override {
-    dir = MakeTempFolder("torvask-aircraft-db");
-    setenv("TORVASK_HOME", dir.c_str(), 1);
     setenv("TORVASK_FLIGHT_TRACKING_URL", tracking.url("").c_str(), 1);
     setenv("TORVASK_IMAGE_SEARCH_URL", "https://images.test", 1);
-    registry = std::make_unique<RegistryStore>(dir / "registry");
     served = ServedAddresses(feed.body());
     ASSERT_GE(served.size(), 3u);
   }
   void TearDown() override {
-    unsetenv("TORVASK_HOME");
     unsetenv("TORVASK_FLIGHT_TRACKING_URL");
     unsetenv("TORVASK_IMAGE_SEARCH_URL");
-    fs::remove_all(dir);
   }
 
   std::unique_ptr<TorvaskProgram> StartPolling() {
-    auto program = std::make_unique<TorvaskProgram>(TestProgramDeps(dir, dialogs, *registry));
+    auto program = std::make_unique<TorvaskProgram>(TestProgramDeps(dir, dialogs, registry));
     if (!program->Create()) return nullptr;
     PointServerOneAt(*program->app().configWindow(), feed);
     return program;
@@ -95,12 +90,9 @@ class TorvaskAircraftDbTest : public ::testing::Test {
     }
   }
 
-  fs::path dir;
   FakeDecoderServer feed;
   HttpTestServer tracking;
   std::vector<std::string> served;
-  ScriptedDialogs dialogs;
-  std::unique_ptr<RegistryStore> registry;
 };
 
 TEST_F(TorvaskAircraftDbTest, NewAircraftTakeTheirRowsOrGetNewOnes) {

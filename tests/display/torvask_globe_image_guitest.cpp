@@ -16,7 +16,6 @@
 #include "fixtures/temp_folder.h"
 #include "gl/shared_context.h"
 #include "platform/dialogs.h"
-#include "platform/registry_store.h"
 #include "test_program.h"
 #include "traffic/shell/main_window.h"
 #include "ui/check_list_box.h"
@@ -29,13 +28,11 @@ namespace {
 
 const bool kPrepared = (PrepareSharedOpenGL(), true);
 
-class TorvaskGlobeImageTest : public ::testing::Test {
+class TorvaskGlobeImageTest : public TorvaskHomeTest {
  protected:
+  TorvaskGlobeImageTest() : TorvaskHomeTest("torvask-globe") {}
   void SetUp() override {
-    dir = MakeTempFolder("torvask-globe");
-    setenv("TORVASK_HOME", dir.c_str(), 1);
     fs::create_directories(dir / "skarnel-img");
-    registry = std::make_unique<RegistryStore>(dir / "registry");
   }
 
   void TearDown() override {
@@ -43,14 +40,12 @@ class TorvaskGlobeImageTest : public ::testing::Test {
       QuitProgram(*program, dialogs);
       program.reset();
     }
-    unsetenv("TORVASK_HOME");
-    fs::remove_all(dir);
   }
 
   fs::path worldFile() const { return dir / "skarnel-img" / "world.jpg"; }
 
   void Start() {
-    program = std::make_unique<TorvaskProgram>(TestProgramDeps(dir, dialogs, *registry));
+    program = std::make_unique<TorvaskProgram>(TestProgramDeps(dir, dialogs, registry));
     ASSERT_TRUE(program->Create());
   }
 
@@ -71,9 +66,6 @@ class TorvaskGlobeImageTest : public ::testing::Test {
     return form.pnradar->grabFramebuffer();
   }
 
-  fs::path dir;
-  ScriptedDialogs dialogs;
-  std::unique_ptr<RegistryStore> registry;
   std::unique_ptr<TorvaskProgram> program;
 };
 

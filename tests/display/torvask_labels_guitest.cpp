@@ -22,7 +22,6 @@
 #include "gl/shared_context.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
-#include "platform/registry_store.h"
 #include "radar/frame/frame_format.h"
 #include "radar/frame/label_composer.h"
 #include "radar/frame/label_pass.h"
@@ -67,23 +66,19 @@ bool InHeader(int x, int y, bool hovered) {
   return (ty < 60 && x > 104 && x < 296) || (hovered && ty < 100 && x > 52 && x < 472);
 }
 
-class TorvaskLabelsTest : public ::testing::Test {
+class TorvaskLabelsTest : public TorvaskHomeTest {
  protected:
+  TorvaskLabelsTest() : TorvaskHomeTest("torvask-labels") {}
   void SetUp() override {
-    dir = MakeTempFolder("torvask-labels");
-    setenv("TORVASK_HOME", dir.c_str(), 1);
-    registry = std::make_unique<RegistryStore>(dir / "registry");
     Start();
   }
 
   void TearDown() override {
     Stop();
-    unsetenv("TORVASK_HOME");
-    fs::remove_all(dir);
   }
 
   void Start() {
-    program = std::make_unique<TorvaskProgram>(TestProgramDeps(dir, dialogs, *registry));
+    program = std::make_unique<TorvaskProgram>(TestProgramDeps(dir, dialogs, registry));
     ASSERT_TRUE(program->Create());
     PointServerOneAt(*program->app().configWindow(), server);
     for (int tag : {1, 2}) LookAtTheTraffic(*program->radar().window(tag), server, kWidth, kHeight);
@@ -160,9 +155,6 @@ class TorvaskLabelsTest : public ::testing::Test {
     return nullptr;
   }
 
-  fs::path dir;
-  ScriptedDialogs dialogs;
-  std::unique_ptr<RegistryStore> registry;
   FakeDecoderServer server;
   std::unique_ptr<TorvaskProgram> program;
 };

@@ -25,7 +25,6 @@
 #include "fixtures/temp_folder.h"
 #include "gl/shared_context.h"
 #include "platform/dialogs.h"
-#include "platform/registry_store.h"
 #include "test_program.h"
 #include "tools/windows/details_window.h"
 #include "tools/windows/nopos_window.h"
@@ -76,13 +75,11 @@ std::vector<std::string> Fields(const std::string& line) {
   return fields;
 }
 
-class TorvaskListsTest : public ::testing::Test {
+class TorvaskListsTest : public TorvaskHomeTest {
  protected:
+  TorvaskListsTest() : TorvaskHomeTest("torvask-lists") {}
   void SetUp() override {
-    dir = MakeTempFolder("torvask-lists");
-    setenv("TORVASK_HOME", dir.c_str(), 1);
-    registry = std::make_unique<RegistryStore>(dir / "registry");
-    program = std::make_unique<TorvaskProgram>(TestProgramDeps(dir, dialogs, *registry));
+    program = std::make_unique<TorvaskProgram>(TestProgramDeps(dir, dialogs, registry));
     ASSERT_TRUE(program->Create());
     PointServerOneAt(*program->app().configWindow(), server);
     for (const auto& a : server.scenario().stateAt(0)) {
@@ -96,16 +93,11 @@ class TorvaskListsTest : public ::testing::Test {
       QuitProgram(*program, dialogs);
     }
     program.reset();
-    unsetenv("TORVASK_HOME");
-    fs::remove_all(dir);
   }
   TForm10& List() { return *qobject_cast<TForm10*>(program->app().find(window_names::kNonpos)); }
   const FlightTable& Table() { return program->traffic().core().table; }
 
-  fs::path dir;
   FakeDecoderServer server;
-  ScriptedDialogs dialogs;
-  std::unique_ptr<RegistryStore> registry;
   std::unique_ptr<TorvaskProgram> program;
   std::set<std::string> all, withoutPosition;
 };

@@ -19,7 +19,6 @@
 #include "gl/shared_context.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
-#include "platform/registry_store.h"
 #include "traffic/shell/config_window.h"
 #include "traffic/shell/main_window.h"
 #include "ui/check_list_box.h"
@@ -53,26 +52,14 @@ std::set<std::string> ServedAddresses(const std::string& body) {
   return hexes;
 }
 
-class TorvaskProgramTest : public ::testing::Test {
+class TorvaskProgramTest : public TorvaskHomeTest {
  protected:
-  void SetUp() override {
-    dir = MakeTempFolder("torvask-program");
-    setenv("TORVASK_HOME", dir.c_str(), 1);
-    registry = std::make_unique<RegistryStore>(dir / "registry");
-  }
-  void TearDown() override {
-    unsetenv("TORVASK_HOME");
-    fs::remove_all(dir);
-  }
+  TorvaskProgramTest() : TorvaskHomeTest("torvask-program") {}
 
   std::unique_ptr<TorvaskProgram> Start() {
-    auto program = std::make_unique<TorvaskProgram>(TestProgramDeps(dir, dialogs, *registry));
+    auto program = std::make_unique<TorvaskProgram>(TestProgramDeps(dir, dialogs, registry));
     return program->Create() ? std::move(program) : nullptr;
   }
-
-  fs::path dir;
-  ScriptedDialogs dialogs;
-  std::unique_ptr<RegistryStore> registry;
 };
 
 TEST_F(TorvaskProgramTest, TableFillsFromTheDecoderServer) {

@@ -27,7 +27,6 @@
 #include "gl/recording_canvas.h"
 #include "gl/shared_context.h"
 #include "platform/dialogs.h"
-#include "platform/registry_store.h"
 #include "radar/frame/globe.h"
 #include "traffic/settings/control_names.h"
 #include "traffic/shell/config_window.h"
@@ -43,13 +42,11 @@ namespace {
 // The radar windows share display lists: before the test main makes the application.
 const bool kPrepared = (PrepareSharedOpenGL(), true);
 
-class TorvaskRadarFrameTest : public ::testing::Test {
+class TorvaskRadarFrameTest : public TorvaskHomeTest {
  protected:
+  TorvaskRadarFrameTest() : TorvaskHomeTest("torvask-radar") {}
   void SetUp() override {
-    dir = MakeTempFolder("torvask-radar");
-    setenv("TORVASK_HOME", dir.c_str(), 1);
-    registry = std::make_unique<RegistryStore>(dir / "registry");
-    program = std::make_unique<TorvaskProgram>(TestProgramDeps(dir, dialogs, *registry));
+    program = std::make_unique<TorvaskProgram>(TestProgramDeps(dir, dialogs, registry));
     ASSERT_TRUE(program->Create());
     PointServerOneAt(*program->app().configWindow(), server);
     for (int tag : {1, 2}) LookAtTheTraffic(*program->radar().window(tag), server, 800, 600);
@@ -60,15 +57,10 @@ class TorvaskRadarFrameTest : public ::testing::Test {
       QuitProgram(*program, dialogs);
       program.reset();
     }
-    unsetenv("TORVASK_HOME");
-    fs::remove_all(dir);
   }
 
   const FlightTable& table() { return program->traffic().core().table; }
 
-  fs::path dir;
-  ScriptedDialogs dialogs;
-  std::unique_ptr<RegistryStore> registry;
   FakeDecoderServer server;
   std::unique_ptr<TorvaskProgram> program;
 };

@@ -25,7 +25,6 @@
 #include "gl/recording_canvas.h"
 #include "gl/shared_context.h"
 #include "platform/dialogs.h"
-#include "platform/registry_store.h"
 #include "radar/frame/hud.h"
 #include "radar/frame/label_pass.h"
 #include "radar/frame/merge_caches.h"
@@ -51,13 +50,11 @@ const bool kPrepared = (PrepareSharedOpenGL(), true);
 
 constexpr int kWidth = 800, kHeight = 600;
 
-class TorvaskRadarInputTest : public ::testing::Test {
+class TorvaskRadarInputTest : public TorvaskHomeTest {
  protected:
+  TorvaskRadarInputTest() : TorvaskHomeTest("torvask-input") {}
   void SetUp() override {
-    dir = MakeTempFolder("torvask-input");
-    setenv("TORVASK_HOME", dir.c_str(), 1);
-    registry = std::make_unique<RegistryStore>(dir / "registry");
-    program = std::make_unique<TorvaskProgram>(TestProgramDeps(dir, dialogs, *registry));
+    program = std::make_unique<TorvaskProgram>(TestProgramDeps(dir, dialogs, registry));
     ASSERT_TRUE(program->Create());
     PointServerOneAt(*program->app().configWindow(), server);
     for (int tag : {1, 2}) LookAtTheTraffic(form(tag));
@@ -68,8 +65,6 @@ class TorvaskRadarInputTest : public ::testing::Test {
       QuitProgram(*program, dialogs);
       program.reset();
     }
-    unsetenv("TORVASK_HOME");
-    fs::remove_all(dir);
   }
 
   TGLForm& form(int tag) { return *program->radar().window(tag); }
@@ -135,9 +130,6 @@ class TorvaskRadarInputTest : public ::testing::Test {
     QApplication::sendEvent(panel, &event);
   }
 
-  fs::path dir;
-  ScriptedDialogs dialogs;
-  std::unique_ptr<RegistryStore> registry;
   FakeDecoderServer server;
   std::unique_ptr<TorvaskProgram> program;
 };

@@ -21,7 +21,6 @@
 #include "platform/atomic_file.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
-#include "platform/registry_store.h"
 #include "radar/frame/merge_caches.h"
 #include "radar/frame/trigo.h"
 #include "test_program.h"
@@ -44,13 +43,11 @@ const bool kPrepared = (PrepareSharedOpenGL(), true);
 
 bool Positioned(const Tflight& f) { return !f.dropped && !f.nopos && !f.hex.empty(); }
 
-class TorvaskRadarPanelsTest : public ::testing::Test {
+class TorvaskRadarPanelsTest : public TorvaskHomeTest {
  protected:
+  TorvaskRadarPanelsTest() : TorvaskHomeTest("torvask-panels") {}
   void SetUp() override {
-    dir = MakeTempFolder("torvask-panels");
-    setenv("TORVASK_HOME", dir.c_str(), 1);
-    registry = std::make_unique<RegistryStore>(dir / "registry");
-    program = std::make_unique<TorvaskProgram>(TestProgramDeps(dir, dialogs, *registry));
+    program = std::make_unique<TorvaskProgram>(TestProgramDeps(dir, dialogs, registry));
     ASSERT_TRUE(program->Create());
     for (int tag : {1, 2}) {
       form(tag).resize(640, 480);
@@ -61,8 +58,6 @@ class TorvaskRadarPanelsTest : public ::testing::Test {
 
   void TearDown() override {
     Quit();
-    unsetenv("TORVASK_HOME");
-    fs::remove_all(dir);
   }
 
   void Quit() {
@@ -79,9 +74,6 @@ class TorvaskRadarPanelsTest : public ::testing::Test {
     for (int i = 0; i < 4; ++i) combo(tag, names[i])->setItemIndex(indexes[std::size_t(i)]);
   }
 
-  fs::path dir;
-  ScriptedDialogs dialogs;
-  std::unique_ptr<RegistryStore> registry;
   FakeDecoderServer server;
   std::unique_ptr<TorvaskProgram> program;
 };

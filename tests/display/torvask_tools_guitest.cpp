@@ -50,21 +50,15 @@ const bool kPrepared = (PrepareSharedOpenGL(), true);
 
 constexpr const char* kStubVariable = "TORVASK_TEST_RECEIVER_LIBRARY";
 
-class TorvaskToolsTest : public ::testing::Test {
+class TorvaskToolsTest : public TorvaskHomeTest {
  protected:
+  TorvaskToolsTest() : TorvaskHomeTest("torvask-tools") {}
   void SetUp() override {
-    dir = MakeTempFolder("torvask-tools");
-    setenv("TORVASK_HOME", dir.c_str(), 1);
-    registry = std::make_unique<RegistryStore>(dir / "registry");
     ASSERT_TRUE(listener.bind(QHostAddress::LocalHost, 0));
-  }
-  void TearDown() override {
-    unsetenv("TORVASK_HOME");
-    fs::remove_all(dir);
   }
 
   std::unique_ptr<TorvaskProgram> Start() {
-    TorvaskProgramDeps deps = TestProgramDeps(dir, dialogs, *registry);
+    TorvaskProgramDeps deps = TestProgramDeps(dir, dialogs, registry);
     deps.relayPort = listener.localPort();
     auto program = std::make_unique<TorvaskProgram>(std::move(deps));
     return program->Create() ? std::move(program) : nullptr;
@@ -93,9 +87,6 @@ class TorvaskToolsTest : public ::testing::Test {
     std::ofstream(file, std::ios::binary) << text;
   }
 
-  fs::path dir;
-  ScriptedDialogs dialogs;
-  std::unique_ptr<RegistryStore> registry;
   QUdpSocket listener;
 };
 

@@ -20,7 +20,6 @@
 #include "gl/shared_context.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
-#include "platform/registry_store.h"
 #include "test_program.h"
 #include "traffic/shell/config_window.h"
 #include "traffic/shell/main_window.h"
@@ -51,12 +50,10 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
   return done();
 }
 
-class TorvaskWeatherTest : public ::testing::Test {
+class TorvaskWeatherTest : public TorvaskHomeTest {
  protected:
+  TorvaskWeatherTest() : TorvaskHomeTest("torvask-weather") {}
   void SetUp() override {
-    dir = MakeTempFolder("torvask-weather");
-    setenv("TORVASK_HOME", dir.c_str(), 1);
-    registry = std::make_unique<RegistryStore>(dir / "registry");
     wx.setReport(Kind::Metar, "EDDH", kMetar);
     wx.setReport(Kind::Taf, "EDDH", kTaf);
     IniFile ini(dir / "skarnel.ini");
@@ -70,12 +67,10 @@ class TorvaskWeatherTest : public ::testing::Test {
       QuitProgram(*program, dialogs);
       program.reset();
     }
-    unsetenv("TORVASK_HOME");
-    fs::remove_all(dir);
   }
 
   void Start(std::optional<WeatherLibraryPlace> library = std::nullopt) {
-    TorvaskProgramDeps deps = TestProgramDeps(dir, dialogs, *registry);
+    TorvaskProgramDeps deps = TestProgramDeps(dir, dialogs, registry);
     deps.weatherLibrary = std::move(library);
     program = std::make_unique<TorvaskProgram>(std::move(deps));
     ASSERT_TRUE(program->Create());
@@ -89,9 +84,6 @@ class TorvaskWeatherTest : public ::testing::Test {
 
   TGLForm& radar1() { return *program->radar().window(1); }
 
-  fs::path dir;
-  ScriptedDialogs dialogs;
-  std::unique_ptr<RegistryStore> registry;
   FakeWeatherServer wx;
   ScopedEnv server{"METAR_SERVER", wx.hostPort()};
   std::unique_ptr<TorvaskProgram> program;
