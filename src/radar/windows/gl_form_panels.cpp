@@ -19,6 +19,7 @@
 #include "radar/windows/gl_form.h"
 #include "radar/windows/radar_panel_widgets.h"
 #include "traffic/settings/control_names.h"
+#include "traffic/settings/flight_level_lines.h"
 #include "ui/check_list_box.h"
 #include "ui/combo_box.h"
 #include "ui/controls.h"
@@ -31,17 +32,6 @@ using namespace radar_input;
 
 constexpr int kSidePanelWidth = 190;
 constexpr int kToolBarHeight = 30;
-
-std::vector<std::string> FlightLevelLines() {
-  std::vector<std::string> levels{"UNL"};
-  for (int level = 450; level >= 0; level -= 10) {
-    std::string text = std::to_string(level);
-    while (text.size() < 3) text.insert(text.begin(), '0');
-    levels.push_back(text);
-  }
-  levels.push_back("GND");
-  return levels;
-}
 
 std::vector<std::string> NumberLines(int from, int to, int step = 1) {
   std::vector<std::string> lines;
@@ -177,7 +167,7 @@ void TGLForm::buildTargetPanel() {
     b->setPushedDown(s.down);
     grid->addWidget(b, at++, 0, 1, 4);
   }
-  const std::vector<std::string> levels = FlightLevelLines();
+  const std::vector<std::string>& levels = FlightLevelLines();
   const struct {
     const char* label;
     ComboBox* combo;

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/registry_store.h"
+#include "traffic/settings/flight_level_lines.h"
 #include "traffic/settings/settings_rows.h"
 #include "traffic/settings/settings_run.h"
 
@@ -25,18 +26,11 @@ std::string Trim(const std::string& text) {
 }
 
 void FiltersAndTrails(Rows& r) {
-  std::vector<std::string> levels{"UNL"};
-  for (int level = 450; level >= 0; level -= 10) {
-    std::string text = std::to_string(level);
-    while (text.size() < 3) text.insert(text.begin(), '0');
-    levels.push_back(text);
-  }
-  levels.push_back("GND");
-  static const std::vector<std::string> kLevels = levels;  // 48 lines, "UNL" to "GND"
+  const std::vector<std::string>* levels = &FlightLevelLines();
   for (int n = 1; n <= 2; ++n) {
     const std::string k = std::to_string(n);
-    r.i("filter", "upper" + k, 0, Index(Radar(n), radar_control::cbupper, &kLevels));
-    r.i("filter", "lower" + k, 47, Index(Radar(n), radar_control::cblower, &kLevels));
+    r.i("filter", "upper" + k, 0, Index(Radar(n), radar_control::cbupper, levels));
+    r.i("filter", "lower" + k, 47, Index(Radar(n), radar_control::cblower, levels));
   }
   for (int n = 1; n <= 2; ++n) r.i("more", "trails" + std::to_string(n), 0, Index(Radar(n), "cbtrails"));
   r.b("more", "usertrails1", false, Check(kRadar1, "cbusertrails"), kBothRadars);
