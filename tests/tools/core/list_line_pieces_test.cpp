@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "traffic/core/flight_lists.h"
 
 using namespace torvask;
@@ -11,6 +13,18 @@ namespace {
 const ColourTables kColours = DefaultColourTables();
 const ColorTriple kListColour{0.25f, 0.5f, 0.75f};
 const ColorTriple& Inactive() { return kColours.displaycolors[kColorInactive]; }
+
+// Four pieces in the list colour at xs, none running into the next.
+void ExpectFourPiecesSideBySide(const DrawnRow& row, const std::array<int, 4>& xs) {
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(row.pieces[k].x, xs[k]);
+    EXPECT_EQ(row.pieces[k].colour, kListColour);
+    if (k < 3) {
+      EXPECT_LE(xs[k] + int(row.pieces[k].text.size()) * kListCharAdvance, xs[k + 1])
+          << "piece " << k << " runs into the next";
+    }
+  }
+}
 
 Tflight Aircraft() {
   Tflight f;
@@ -42,15 +56,7 @@ TEST(NoPositionRowTest, PiecesAndTheirPlaces) {
   EXPECT_EQ(row.pieces[2].text, "+20 D-AIBC  A320  1000 ");
   EXPECT_EQ(row.pieces[3].text.substr(0, 10), "420  090\xB0 ");
   EXPECT_EQ(row.pieces[3].text.back(), '#');
-  const int xs[] = {0, 124, 148, 310};
-  for (std::size_t k = 0; k < 4; ++k) {
-    EXPECT_EQ(row.pieces[k].x, xs[k]);
-    EXPECT_EQ(row.pieces[k].colour, kListColour);
-    if (k < 3) {
-      EXPECT_LE(xs[k] + int(row.pieces[k].text.size()) * kListCharAdvance, xs[k + 1])
-          << "piece " << k << " runs into the next";
-    }
-  }
+  ExpectFourPiecesSideBySide(row, {0, 124, 148, 310});
   EXPECT_FALSE(row.italic);
   EXPECT_TRUE(row.frames.empty());
 }
@@ -161,15 +167,7 @@ TEST(ConsoleRowTest, PiecesPlacesAndFrames) {
   EXPECT_EQ(row.pieces[1].text, "300");
   EXPECT_EQ(row.pieces[2].text.substr(0, 22), "+20 D-AIBC  A320  1000");
   EXPECT_EQ(row.pieces[3].text, "420#HAM-LHR");
-  const int xs[] = {2, 120, 142, 434};
-  for (std::size_t k = 0; k < 4; ++k) {
-    EXPECT_EQ(row.pieces[k].x, xs[k]);
-    EXPECT_EQ(row.pieces[k].colour, kListColour);
-    if (k < 3) {
-      EXPECT_LE(xs[k] + int(row.pieces[k].text.size()) * kListCharAdvance, xs[k + 1])
-          << "piece " << k << " runs into the next";
-    }
-  }
+  ExpectFourPiecesSideBySide(row, {2, 120, 142, 434});
   EXPECT_EQ(row.frames, (std::vector<DrawnFrame>{{RowFrame::solid, 83, 145, kListColour}}));
 }
 
