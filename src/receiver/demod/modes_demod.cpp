@@ -5,10 +5,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 namespace pellwin {
-
-#endif
 
 namespace {
 
