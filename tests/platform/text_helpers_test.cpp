@@ -6,7 +6,10 @@
 #include <clocale>
 #include <cmath>
 #include <fstream>
+#include <iomanip>
+#include <limits>
 #include <locale>
+#include <optional>
 #include <string>
 
 #include "platform/clock.h"
@@ -119,6 +122,53 @@ const FormatCase kFormatCases[] = {
     {INFINITY, "INF"},
     {-INFINITY, "-INF"},
 };
+
+// Doubles next to the integer limits: 2^31 and 2^63 are exact, the largest
+// int64 is not (it rounds to 2^63), so its neighbour below is 2^63 - 1024.
+TEST(RoundToInt, NearestWholeNumberHalvesToEvenWithinTheTypesRange) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr double kMax = std::numeric_limits<double>::max();
+  const struct {
+    double value;
+    std::optional<int> expected;
+  } cases[] = {
+      {0.0, 0},          {-0.0, 0},          {0.4999999999999999, 0}, {0.5, 0},     {1.5, 2},
+      {2.5, 2},          {-0.5, 0},          {-1.5, -2},              {-2.5, -2}, {2.6, 3},
+      {-2.6, -3},        {1e-300, 0},        {2147483647.0, 2147483647},
+      {2147483647.4, 2147483647},            {2147483647.5, std::nullopt},  // even neighbour is 2^31
+      {2147483648.0, std::nullopt},          {-2147483648.0, -2147483647 - 1},
+      {-2147483648.5, -2147483647 - 1},      {-2147483648.6, std::nullopt},
+      {-2147483649.0, std::nullopt},         {4294967296.0, std::nullopt},
+      {kMax, std::nullopt},                  {-kMax, std::nullopt},
+      {kInf, std::nullopt},                  {-kInf, std::nullopt},
+      {std::nan(""), std::nullopt},          {-std::nan(""), std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RoundToInt(c.value), c.expected) << std::setprecision(17) << c.value;
+}
+
+TEST(RoundToInt64, NearestWholeNumberHalvesToEvenWithinTheTypesRange) {
+  constexpr double kTwo63 = 9223372036854775808.0;
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  const struct {
+    double value;
+    std::optional<std::int64_t> expected;
+  } cases[] = {
+      {0.5, 0},
+      {3.5, 4},
+      {-3.5, -4},
+      {2147483648.0, 2147483648LL},
+      {-4294967296.5, -4294967296LL},
+      {std::nextafter(kTwo63, 0.0), 9223372036854774784LL},
+      {kTwo63, std::nullopt},
+      {-kTwo63, kMin},
+      {std::nextafter(-kTwo63, -kTwo63 * 2), std::nullopt},
+      {std::numeric_limits<double>::max(), std::nullopt},
+      {std::numeric_limits<double>::infinity(), std::nullopt},
+      {-std::numeric_limits<double>::infinity(), std::nullopt},
+      {std::nan(""), std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RoundToInt64(c.value), c.expected) << std::setprecision(17) << c.value;
+}
 
 TEST(PercentEncode, KeepsOnlyTheUnreservedCharacters) {
   EXPECT_EQ(PercentEncode("&?# %a-._~"), "%26%3F%23%20%25a-._~");

@@ -50,6 +50,30 @@ TEST(ModeSParity, TableFormEqualsRegisterForm) {
   }
 }
 
+// The parity field of a frame built here := the reference parity XOR a value,
+// so the frame does not depend on the function under test.
+Frame SealedByReference(Frame f, int bytes, std::uint32_t value) {
+  const std::uint32_t p = ReferenceParity(f.data(), bytes - 3) ^ value;
+  for (int i = 0; i < 3; ++i) f[static_cast<std::size_t>(bytes - 3 + i)] = static_cast<std::uint8_t>(p >> (16 - 8 * i));
+  return f;
+}
+
+// Comm-B altitude replies as published with the addresses of their senders.
+TEST(ModeSParity, PublishedRepliesGiveTheirAddressBack) {
+  const struct {
+    const char* hex;
+    std::uint32_t address;
+  } replies[] = {
+      {"A0001839CA3800315800007448D9", 0x400940},
+      {"A000139381951536E024D4CCF6B5", 0x3C4DD2},
+      {"A000029CFFBAA11E2004727281F1", 0x4243D0},
+  };
+  for (const auto& r : replies) {
+    const Frame f = Hex(r.hex);
+    EXPECT_EQ(ModeSParity(f.data()) ^ Bytes24(f.data() + 11), r.address) << r.hex;
+  }
+}
+
 // Address/parity replies of each accepted short and long format: the syndrome is the address.
 TEST(ModeSParity, AddressParityRepliesGiveTheAddressBack) {
   const std::uint32_t address = 0x4840D6;
@@ -57,21 +81,20 @@ TEST(ModeSParity, AddressParityRepliesGiveTheAddressBack) {
     Frame f{};
     SetBits(f, 1, 5, static_cast<std::uint32_t>(df));
     SetBits(f, 20, 32, 0x0C3A);
-    f = SealShort(f, address);
+    f = SealedByReference(f, 7, address);
     EXPECT_EQ(ModeSParityShort(f.data()) ^ Bytes24(f.data() + 4), address) << "DF" << df;
   }
   for (int df : {16, 20, 21}) {
     Frame f{};
     SetBits(f, 1, 5, static_cast<std::uint32_t>(df));
     SetMe(f, 1, 8, 0x20);
-    f = SealLong(f, address);
+    f = SealedByReference(f, 14, address);
     EXPECT_EQ(ModeSParity(f.data()) ^ Bytes24(f.data() + 11), address) << "DF" << df;
   }
 }
 
 TEST(ModeSParity, AllCallReplyKeepsTheInterrogatorCode) {
-  Frame f = Squitter(0x4840D6, 11, 5);
-  f = SealShort(f, 0x000005);
+  const Frame f = SealedByReference(Squitter(0x4840D6, 11, 5), 7, 0x000005);
   EXPECT_EQ(ModeSParityShort(f.data()) ^ Bytes24(f.data() + 4), 0x000005u);
 }
 

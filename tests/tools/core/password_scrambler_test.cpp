@@ -38,3 +38,22 @@ TEST(PasswordScrambler, BadBase64GivesSomethingAndNeverFails) {
   for (const char* bad : {"!!!", "A", "====", "\xFF\xFE", "AB=CD=="}) EXPECT_NO_THROW(UnscramblePassword(bad)) << bad;
   EXPECT_EQ(UnscramblePassword("A"), "") << "six bits make no byte";
 }
+
+// Values as settings files hold them today: whatever changes inside, these
+// must still read back, and the same passwords must still be written so.
+TEST(PasswordScrambler, StoredValuesOfTodayStayReadable) {
+  const struct {
+    std::string text, stored;
+  } cases[] = {
+      {"Secret", "CT85KD8u"},
+      {"a", "Ow=="},
+      {"ab", "Ozg="},
+      {"abc", "Ozg5"},
+      {"p\xE4ss w\xF6rd!", "Kr4pKXotrCg+ew=="},
+      {"\x01\xFF", "W6U="},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ScramblePassword(c.text), c.stored) << c.stored;
+    EXPECT_EQ(UnscramblePassword(c.stored), c.text) << c.stored;
+  }
+}

@@ -75,6 +75,34 @@ TEST_F(PasswordWindowTest, SetsOrChecksThePassword) {
   EXPECT_NE(Stored(), "Secret") << "the file holds the scrambled form";
 }
 
+// A settings file written by an earlier run: the stored form is fixed, so a
+// lock set then still opens with its password, and a new one is written alike.
+TEST_F(PasswordWindowTest, StoredFormOfEarlierRunsOpensTheLock) {
+  {
+    IniFile ini(file);
+    ini.writeString("light", "lock", "CT85KD8u");  // "Secret"
+    ASSERT_TRUE(ini.save());
+  }
+  flags.unlocked = false;
+  for (const auto& [entry, accepted] : {std::pair{"secret", false}, std::pair{"Secret", true}}) {
+    Tfopassword window(window_names::kPassword, "Enter password", file, flags);
+    window.show();
+    window.Edit1->setText(entry);
+    window.Button1->click();
+    EXPECT_EQ(window.result() == QDialog::Accepted, accepted) << entry;
+  }
+
+  fs::remove(file);
+  flags.unlocked = true;
+  Tfopassword window(window_names::kPassword, "Enter password", file, flags);
+  window.show();
+  window.Edit1->setText("Secret");
+  window.Edit2->setText("Secret");
+  window.Button1->click();
+  ASSERT_EQ(window.result(), QDialog::Accepted);
+  EXPECT_EQ(Stored(), "CT85KD8u");
+}
+
 TEST_F(PasswordWindowTest, EnterIsOk) {
   Store("Secret");
   Tfopassword window(window_names::kPassword, "Enter password", file, flags);
