@@ -18,6 +18,14 @@ constexpr const char* kInsertSql =
     "INSERT INTO aircraft (aircraftid, firstcreated, lastmodified, modes, modescountry) "
     "VALUES (NULL, ?1, ?1, ?2, ?3)";
 constexpr const char* kSchemaSql = "SELECT count(*) FROM sqlite_master";
+// A view, a virtual table or a generated column could run anything at
+// every look-up: only a real table of stored columns, among them the one
+// the look-up names, is used.
+constexpr const char* kTableCheckSql =
+    "SELECT count(*) = 1 AND sum(c.hidden <> 0) = 0 "
+    "FROM sqlite_master AS m, pragma_table_xinfo('aircraft') AS c "
+    "WHERE m.type = 'table' AND m.name = 'aircraft' COLLATE NOCASE "
+    "AND m.sql NOT LIKE 'CREATE VIRTUAL%' AND (c.name = 'modes' COLLATE NOCASE OR c.hidden <> 0)";
 constexpr int kInsertAttempts = 10;
 constexpr std::size_t kRegistrationCapacity = 20, kTypeCapacity = 10;
 constexpr std::size_t kTypeSearchSpan = 32;  // characters after "(" searched for ")"
@@ -111,6 +119,9 @@ bool AircraftDb::OpenAircraftDatabase(const std::filesystem::path& path) {
     // side effects, nor may anything write to it but our statements.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
+    sqlite3_progress_handler(db, kInstructionsPerStep, &AircraftDb::Spent, this);
+    startBudget();
     // The open itself reads nothing; a file that is no database shows here.
     sqlite3_stmt* schema = nullptr;
     code = sqlite3_prepare_v2(db, kSchemaSql, -1, &schema, nullptr);
@@ -126,6 +137,8 @@ bool AircraftDb::OpenAircraftDatabase(const std::filesystem::path& path) {
     return false;
   }
   db_ = db;
+  tableVerdict_ = -1;
+  setAside_ = false;
   DatabaseLog("Database opened", path.string());
   return true;
 }
@@ -150,20 +163,58 @@ void AircraftDb::finalizeStatements() {
 
 sqlite3_stmt* AircraftDb::statement(sqlite3_stmt*& slot, const char* sql, int& code) {
   code = db_ ? SQLITE_OK : SQLITE_MISUSE;
-  if (!slot && db_) code = sqlite3_prepare_v2(db_, sql, -1, &slot, nullptr);
-  return slot;
+  if (setAside_) code = SQLITE_INTERRUPT;
+  if (!slot && db_ && !setAside_) {
+    code = tableAcceptable(code) ? sqlite3_prepare_v2(db_, sql, -1, &slot, nullptr) : code;
+    if (!slot && code == SQLITE_OK) code = SQLITE_ERROR;  // an empty statement
+  }
+  return setAside_ ? nullptr : slot;
+}
+
+bool AircraftDb::tableAcceptable(int& code) {
+  code = SQLITE_ERROR;  // as for a missing table
+  if (tableVerdict_ >= 0) return tableVerdict_ == 1;
+  sqlite3_stmt* check = nullptr;
+  startBudget();
+  int result = sqlite3_prepare_v2(db_, kTableCheckSql, -1, &check, nullptr);
+  if (result == SQLITE_OK) result = sqlite3_step(check);
+  const bool acceptable = result == SQLITE_ROW && sqlite3_column_int(check, 0) == 1;
+  sqlite3_finalize(check);
+  noteBudget(result);
+  // A verdict stands for the connection; a busy file is asked again.
+  if (result == SQLITE_ROW || result == SQLITE_DONE)
+    tableVerdict_ = acceptable ? 1 : 0;
+  else
+    code = result;
+  return acceptable;
+}
+
+int AircraftDb::Spent(void* self) {
+  auto* db = static_cast<AircraftDb*>(self);
+  return ++db->workSteps_ > kWorkBudgetSteps ? 1 : 0;
+}
+
+void AircraftDb::noteBudget(int code) {
+  if (code != SQLITE_INTERRUPT || setAside_) return;
+  setAside_ = true;
+  finalizeStatements();
+  DatabaseLog("007 Work limit of a statement exceeded: database set aside", "");
 }
 
 int AircraftDb::runSelect(const std::string& address, bool& prepared,
                           const std::function<void(sqlite3_stmt*)>& onRow) {
   int code = SQLITE_OK;
   sqlite3_stmt* select = statement(select_, kSelectSql, code);
-  prepared = select != nullptr;
+  // A table check that met a locked file failed while running, like the
+  // SELECT would have.
+  prepared = select != nullptr || code == SQLITE_BUSY || code == SQLITE_LOCKED;
   if (!select) return code;
   if (!BindText(select, 1, address)) return SQLITE_NOMEM;
+  startBudget();
   while ((code = sqlite3_step(select)) == SQLITE_ROW) onRow(select);
   sqlite3_reset(select);
   sqlite3_clear_bindings(select);
+  noteBudget(code);
   return code;
 }
 
@@ -228,11 +279,13 @@ bool AircraftDb::appendRow(const std::string& address, const std::string& timest
     return false;
   }
   do {
+    startBudget();
     code = sqlite3_step(insert);
     sqlite3_reset(insert);
     ++lastInsertAttempts_;
   } while (code == SQLITE_BUSY && lastInsertAttempts_ < kInsertAttempts);
   sqlite3_clear_bindings(insert);
+  noteBudget(code);
   if (lastInsertAttempts_ > 1)
     DatabaseLog("W05 Lock on INSERT: " + std::to_string(code), kInsertSql);
   if (On(options_.saveTextLog)) newRow = true;

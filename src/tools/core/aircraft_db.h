@@ -11,6 +11,13 @@
 // The database holds UTF-8, the program Windows-1252: texts are converted
 // both ways here. GUI thread only; every call returns at once or after the
 // statement ran. Nothing is thrown; failures come back as false.
+//
+// The file comes from outside, and the look-ups run inside the feed tick:
+// `aircraft` is used only when it is a real table with a `modes` column,
+// no value may exceed kMaxValueBytes, and every statement run has a budget
+// of kWorkBudgetSteps progress steps of the engine. A statement that runs
+// out of it fails; the file is then taken for hostile, logged once, and
+// set aside for the rest of the session (every later call fails at once).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -36,6 +43,10 @@ struct AircraftDbOptions {
 
 class AircraftDb : public AircraftDatabase {
  public:
+  static constexpr int kMaxValueBytes = 1 << 20;
+  static constexpr int kInstructionsPerStep = 1000;
+  static constexpr int kWorkBudgetSteps = 50000;
+
   // `sqlactive` is the program's flag that the session is open, which the
   // start-up sets after a successful open and the shut-down clears before
   // the close; sqlActive() reads it.
@@ -78,11 +89,23 @@ class AircraftDb : public AircraftDatabase {
 
   // INSERT attempts of the last LookupOrCreateAircraft (0 when none ran).
   int lastInsertAttempts() const { return lastInsertAttempts_; }
+  // True once a statement ran out of its work budget on this connection.
+  bool setAside() const { return setAside_; }
 
  private:
   // The statement of `slot`, prepared on first use; nullptr (with the
   // engine's code in `code`) when it cannot be, as for a missing table.
   sqlite3_stmt* statement(sqlite3_stmt*& slot, const char* sql, int& code);
+  // Whether `aircraft` is a real table with a `modes` column; asked once a
+  // connection. When not, `code` is the engine's code to fail with.
+  bool tableAcceptable(int& code);
+  // Starts a statement run's budget; Spent() is the engine's progress
+  // handler, which stops a run whose budget is gone.
+  void startBudget() { workSteps_ = 0; }
+  static int Spent(void* self);
+  // After a run that ended with `code`: a run stopped by its budget sets
+  // the database aside (logged the first time).
+  void noteBudget(int code);
   // Runs the SELECT for `address`, handing each row to `onRow`. The
   // engine's result: SQLITE_DONE after the last row, else its error code;
   // `prepared` tells a statement that could not be made from one that failed.
@@ -103,6 +126,9 @@ class AircraftDb : public AircraftDatabase {
   TAircraftIdent identBuffer_;
   int locationRecordId_ = -1;
   int lastInsertAttempts_ = 0;
+  int workSteps_ = 0;
+  int tableVerdict_ = -1;  // -1 not yet asked, else 0 or 1
+  bool setAside_ = false;
 };
 
 }  // namespace torvask

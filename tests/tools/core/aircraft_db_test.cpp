@@ -317,6 +317,74 @@ TEST_F(AircraftDbTest, CloseFinishesTheStatementsAndTheSessionRecordsRecordNothi
   EXPECT_FALSE(Lookup("3C6444").result) << "a closed database finds nothing";
 }
 
+// Files made to hang the look-up: each look-up of the feed tick and of the
+// details window returns, failed, and nothing is appended.
+TEST_F(AircraftDbTest, HostileFilesFailTheLookUpInsteadOfHanging) {
+  struct Case {
+    const char* name;
+    Variant variant;
+    std::vector<std::string> wantLog;  // after "Database opened"
+    bool wantSetAside;
+  };
+  const Case cases[] = {
+      {"endless recursive view", Variant::recursiveView, {}, false},
+      {"view with a 100 MB column", Variant::hugeColumnView, {}, false},
+      {"table without modes", Variant::noModesColumn, {}, false},
+      {"table with a 100 MB generated column", Variant::hugeGeneratedColumn, {}, false},
+      {"endless INSERT trigger", Variant::endlessInsertTrigger,
+       {"007 Work limit of a statement exceeded: database set aside", "005 Error on INSERT: 9"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture(c.variant);
+    log.clear();
+    Open();
+    saveSql = true;
+    TSQLAircraft row;
+    EXPECT_FALSE(db.LookupAircraft("3C6444", row));
+    EXPECT_FALSE(row.found);
+    const Ident first = Lookup("3C6444");
+    EXPECT_FALSE(first.result);
+    EXPECT_EQ(first.ident.id, -1);
+    EXPECT_EQ(db.setAside(), c.wantSetAside);
+    if (c.wantSetAside) {  // a later look-up fails at once and is not logged again
+      EXPECT_FALSE(Lookup("4CA123").result);
+      EXPECT_EQ(db.lastInsertAttempts(), 0);
+    }
+    std::vector<std::string> want = {"Database opened"};
+    want.insert(want.end(), c.wantLog.begin(), c.wantLog.end());
+    EXPECT_EQ(log, want);
+    EXPECT_TRUE(db.CloseAircraftDatabase());
+  }
+}
+
+TEST_F(AircraftDbTest, AValueBeyondTheLimitFailsTheLookUp) {
+  TempAircraftDb& f = Fixture();
+  const std::string huge(AircraftDb::kMaxValueBytes + 1, 'x');
+  f.addRow({{"modes", "3C6444"}, {"notes", huge}});
+  f.addRow({{"modes", "4CA123"}, {"notes", huge.substr(1)}});
+  Open();
+  TSQLAircraft row;
+  EXPECT_FALSE(db.LookupAircraft("3C6444", row));
+  EXPECT_EQ(log.back(), "003 Error on SELECT: 18");
+  ASSERT_TRUE(db.LookupAircraft("4CA123", row));
+  EXPECT_EQ(row.column(27).size(), huge.size() - 1);
+}
+
+// The budget leaves room for a large real file without an index.
+TEST_F(AircraftDbTest, ALargeUnindexedTableIsStillSearchedWhole) {
+  Fixture().addRows(300000, [](int k) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%06X", k);
+    return TempAircraftDb::Row{{"modes", hex}, {"registration", "D-" + std::to_string(k)},
+                               {"manufacturer", "Some Aircraft Works"}};
+  });
+  Open();
+  EXPECT_EQ(Lookup("0493DF").ident.registration, "D299999");
+  EXPECT_FALSE(db.setAside());
+}
+
 // The merge of new aircraft, against the real file.
 TEST_F(AircraftDbTest, MergeGivesNewAircraftTheirRowOrANewOne) {
   Fixture().addRow({{"modes", "3C6444"}, {"registration", "D-ABCD (B738)"}});
