@@ -151,6 +151,23 @@ TEST_F(TorvaskAircraftDbTest, NewAircraftTakeTheirRowsOrGetNewOnes) {
   EXPECT_FALSE(program->context().flags.sqlactive);
 }
 
+// A file made to hang the look-up of every new aircraft: the feed goes on
+// and the aircraft simply have no database row.
+TEST_F(TorvaskAircraftDbTest, AHostileDatabaseDoesNotStopTheFeed) {
+  for (TempAircraftDb::Variant variant :
+       {TempAircraftDb::Variant::recursiveView, TempAircraftDb::Variant::endlessInsertTrigger}) {
+    TempAircraftDb store(dir / "basestation.sqb", variant);
+    auto program = StartPolling();
+    ASSERT_TRUE(program);
+    EXPECT_TRUE(program->context().flags.sqlactive);
+    ASSERT_TRUE(AllLive(*program, served));
+    const FlightTable& table = program->traffic().core().table;
+    for (const std::string& hex : served)
+      EXPECT_EQ(table.flights[static_cast<std::size_t>(table.FindFlight(hex))].dbid, -1) << hex;
+    QuitProgram(*program, dialogs);
+  }
+}
+
 TEST_F(TorvaskAircraftDbTest, WithoutTheFileNothingIsCreated) {
   auto program = StartPolling();
   ASSERT_TRUE(program);
