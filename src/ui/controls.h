@@ -1,5 +1,5 @@
 #pragma once
-// Building controls whose objectName is their design name ("spbquit",
+// Building controls whose objectName is their control name ("spbquit",
 // "cbsrv"), so settings code, tests and style sheets find them by that name.
 #include <QString>
 #include <QWidget>
@@ -13,7 +13,7 @@ Control* NewControl(QWidget* parent, const char* name, Args&&... args) {
   return control;
 }
 
-// The child of `root` with that design name and type; nullptr when missing.
+// The child of `root` with that control name and type; nullptr when missing.
 template <class Control>
 Control* FindControl(const QObject* root, const char* name) {
   return root->findChild<Control*>(QString::fromLatin1(name));

@@ -61,7 +61,7 @@ inline std::uint32_t FreePortBase() {
   return 0;
 }
 
-inline std::string SampleFile() { return std::string(SUITE_SHARED_DIR) + "/samples/modes1.bin"; }
+inline std::string SampleFile() { return std::string(SUITE_SOURCE_DIR) + "/tests/fixtures/samples/modes1.bin"; }
 
 inline ReplayOptions ReplayOf(std::uint32_t devices = 2) {
   ReplayOptions o;

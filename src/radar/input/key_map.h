@@ -41,7 +41,7 @@ class RadarKeyTarget {
   virtual ~RadarKeyTarget() = default;
   virtual KeyFields fields() = 0;
 
-  // Controls of the window by design name; a missing control ignores the
+  // Controls of the window by control name; a missing control ignores the
   // call and reads as -1.
   virtual void toggleListLine(const char* list, int line) = 0;
   virtual int comboIndex(const char* combo) const = 0;

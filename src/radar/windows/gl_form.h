@@ -289,7 +289,7 @@ class TGLForm : public RadarWindow, public RadarCamera {
   void colourMarksChanged();
   // The picture as a 32-bit bitmap file; false when it cannot be written.
   bool ScreenShot(const std::filesystem::path& file);
-  // A speed button, check box or combo of the window by design name.
+  // A speed button, check box or combo of the window by control name.
   SpeedButton* speedButton(const char* name) const;
   // The window with the other tag; null while it does not exist.
   TGLForm* otherWindow() const { return otherRadarWindow(); }

@@ -1,6 +1,6 @@
 // The radar window's keyboard: key preview over the window and its
 // controls, and the keyboard map carried out on the window, its controls by
-// design name and the windows around it.
+// control name and the windows around it.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QChildEvent>

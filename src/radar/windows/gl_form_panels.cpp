@@ -1,6 +1,6 @@
 // The radar window's side panels and bottom tool bar: every control the
-// settings rows, the frame and the keyboard map address by design name, of
-// the kind they expect. Controls the design keeps out of sight (recording,
+// settings rows, the frame and the keyboard map address by control name, of
+// the kind they expect. Controls the window keeps out of sight (recording,
 // playback, peers, GPS, serial port, data-source switches) exist hidden.
 #include <QEvent>
 #include <QGridLayout>

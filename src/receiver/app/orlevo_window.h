@@ -94,7 +94,7 @@ class Tfoorlevo : public QWidget {
   const std::string& captionBase() const { return captionBase_; }
   const PrtReport& prtReport() const { return prtReport_; }
 
-  // Controls by their design names.
+  // Controls, named as in the settings and tests.
   QFrame* Panel1;            // the page view's frame
   OrlevoImageView* Image1;   // the page view, 1000 x 512
   QFrame* ytpanel;           // the line window's frame

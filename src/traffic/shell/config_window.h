@@ -4,7 +4,7 @@
 // Auto QNH that sets the QNH from an airport's METAR. Its controls are the
 // live store of these values: the feed reads the server rows and the QNH
 // texts at every tick (FeedServers, FillParseOptions), the settings load and
-// save fill and read the controls by their design names, and the window
+// save fill and read the controls by their control names, and the window
 // keeps its own data-interface file skarnel.sbs.ini.
 //
 // A group of hidden controls holds settings of data sources the program no

@@ -13,7 +13,7 @@ using namespace pellwin;
 
 namespace {
 
-const std::string kSample = SUITE_SHARED_DIR "/samples/modes1.bin";
+const std::string kSample = SUITE_SOURCE_DIR "/tests/fixtures/samples/modes1.bin";
 
 std::vector<std::uint8_t> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

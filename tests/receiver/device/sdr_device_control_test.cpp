@@ -10,7 +10,7 @@ using namespace pellwin;
 
 namespace {
 
-const std::string kSample = SUITE_SHARED_DIR "/samples/modes1.bin";
+const std::string kSample = SUITE_SOURCE_DIR "/tests/fixtures/samples/modes1.bin";
 
 struct Log {
   std::vector<std::string> lines;

@@ -12,7 +12,7 @@ using namespace pellwin;
 namespace {
 
 TEST(MakeSdrDevice, ReplayWhenTheEnvironmentNamesAFileElseTheLibrary) {
-  ::setenv("PELLWIN_REPLAY", SUITE_SHARED_DIR "/samples/modes1.bin", 1);
+  ::setenv("PELLWIN_REPLAY", SUITE_SOURCE_DIR "/tests/fixtures/samples/modes1.bin", 1);
   ::setenv("PELLWIN_REPLAY_DEVICES", "1", 1);
   std::unique_ptr<SdrDevice> replay = MakeSdrDevice();
   ASSERT_NE(dynamic_cast<ReplayDevice*>(replay.get()), nullptr);
