@@ -7,8 +7,8 @@ namespace torvask {
 class RadarAssembly;
 class TorvaskApp;
 
-// Connects the buttons to the windows; a radar window without the button
-// (or a missing stack window) is left unconnected.
+// Connects the buttons to the windows; a radar window without the button,
+// or a missing stack window, is a fault of the program's assembly and throws.
 void WireStackListButtons(const RadarAssembly& radar, const TorvaskApp& app);
 
 }  // namespace torvask

@@ -1,7 +1,7 @@
 // The flight lists of the running display against the fake decoder server:
 // the no-position list window the "NP" button shows, the no-position log
-// started from the control window's button, and the stack list that radar
-// window 1's button shows and its frames fill.
+// started from the control window's button, and the stack lists that the
+// radar windows' buttons show and their frames fill.
 #include <QApplication>
 #include <QCheckBox>
 #include <QColor>
@@ -163,44 +163,59 @@ TEST_F(TorvaskListsTest, StackWindowsShowTheirRadarWindowsLists) {
   EXPECT_EQ(form61->windowTitle().toStdString(), "3 stack flights #2");
 }
 
-// Radar window 1's button shows its stack list, which the window's frames
-// fill; a Ctrl+click on a line opens the aircraft's details, and closing the
-// list pulls the button up.
-TEST_F(TorvaskListsTest, StackListButtonShowsTheFramesListAndCtrlClickOpensTheDetails) {
-  TGLForm& radar = *program->radar().window(1);
+// Each radar window's "SL" button, clicked on its tool bar, shows that
+// window's stack list, which its frames fill; a Ctrl+click on a line opens
+// the aircraft's details, and closing the list pulls the button up.
+TEST_F(TorvaskListsTest, SlButtonShowsTheWindowsStackListAndCtrlClickOpensTheDetails) {
   const auto& options = server.scenario().options();
-  for (const char* name : {"ViewLat", "TargetLat"}) radar.setProperty(name, options.centreLat);
-  for (const char* name : {"ViewLon", "TargetLon"}) radar.setProperty(name, options.centreLon);
-  for (const char* name : {"ViewDist", "TargetDist"}) radar.setProperty(name, 6372.5 + 700);
-  radar.show();
-  auto* button = radar.findChild<SpeedButton*>(radar_control::spbstacklist);
-  ASSERT_TRUE(button);
-  auto* stack = qobject_cast<TForm6*>(program->app().find(window_names::kStack1));
-  ASSERT_TRUE(stack);
-  ASSERT_FALSE(stack->isVisible());
-  button->click();
-  ASSERT_TRUE(stack->isVisible());
-
-  const StackListModel& lines = program->traffic().core().stackList(1);
-  ASSERT_TRUE(RunUntil([&] { return lines.count() > 0; }));
-  EXPECT_EQ(stack->windowTitle().toStdString(), std::to_string(lines.count()) + " stack flights #1");
-
-  QListView* view = stack->lbstack1;
-  int row = 0;
-  while (row < lines.count() && Table().flights[std::size_t(StackLineFlightIndex(lines.line(row)))].active != 1) ++row;
-  ASSERT_LT(row, lines.count()) << "an active aircraft is listed";
-  const Tflight& f = Table().flights[std::size_t(StackLineFlightIndex(lines.line(row)))];
-  view->scrollTo(view->model()->index(row, 0));
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                    view->visualRect(view->model()->index(row, 0)).center());
   auto* details = qobject_cast<TForm4*>(program->app().find(window_names::kDetails));
   ASSERT_TRUE(details);
-  EXPECT_TRUE(details->isVisible());
-  EXPECT_EQ(details->Edit2->text().toStdString(), f.label);
+  for (int tag : {1, 2}) {
+    SCOPED_TRACE("radar window " + std::to_string(tag));
+    TGLForm& radar = *program->radar().window(tag);
+    for (const char* name : {"ViewLat", "TargetLat"}) radar.setProperty(name, options.centreLat);
+    for (const char* name : {"ViewLon", "TargetLon"}) radar.setProperty(name, options.centreLon);
+    for (const char* name : {"ViewDist", "TargetDist"}) radar.setProperty(name, 6372.5 + 700);
+    radar.show();
+    auto* button = radar.findChild<SpeedButton*>(radar_control::spbstacklist);
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(button->isVisible()) << "on the tool bar a user sees";
+    EXPECT_EQ(button->text().toStdString(), "SL");
+    EXPECT_EQ(button->toolTip().toStdString(), "Show/hide stack list");
+    EXPECT_TRUE(radar.pncp->rect().contains(button->geometry()));
+    auto* stack = qobject_cast<TForm6*>(
+        program->app().find(tag == 1 ? window_names::kStack1 : window_names::kStack2));
+    ASSERT_TRUE(stack);
+    ASSERT_FALSE(stack->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(stack->isVisible());
 
-  stack->close();
-  EXPECT_FALSE(stack->isVisible());
-  EXPECT_FALSE(button->pushedDown());
+    QListView* view = stack->lbstack1;
+    ASSERT_TRUE(RunUntil([&] { return view->model()->rowCount() > 0; }));
+    const StackListModel& lines = program->traffic().core().stackList(tag);
+    EXPECT_EQ(stack->windowTitle().toStdString(),
+              std::to_string(lines.count()) + " stack flights #" + std::to_string(tag));
+    int row = 0;
+    auto flightOf = [&](int r) -> const Tflight& {
+      const std::string line = view->model()->index(r, 0).data().toString().toStdString();
+      return Table().flights[std::size_t(StackLineFlightIndex(line))];
+    };
+    while (row < view->model()->rowCount() && flightOf(row).active != 1) ++row;
+    ASSERT_LT(row, view->model()->rowCount()) << "an active aircraft is listed";
+    const Tflight& f = flightOf(row);
+    view->scrollTo(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      view->visualRect(view->model()->index(row, 0)).center());
+    EXPECT_TRUE(details->isVisible());
+    EXPECT_EQ(details->lbcs->text().toStdString(), f.label);
+    EXPECT_EQ(details->lblat->text().toStdString(), f.lattext);
+    EXPECT_EQ(details->lbsquawk->text().toStdString(), f.squawk);
+    details->hide();
+
+    stack->close();
+    EXPECT_FALSE(stack->isVisible());
+    EXPECT_FALSE(button->pushedDown());
+  }
 }
 
 }  // namespace

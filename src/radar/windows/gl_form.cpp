@@ -91,11 +91,6 @@ void RadarPanel::drawNow() {
 TGLForm::TGLForm(const QString& objectName, const QString& caption, RadarWindowEnv env)
     : RadarWindow(objectName, caption), pnradar(new RadarPanel(*this)), env_(std::move(env)) {
   picturePanel = pnradar;
-  spbstacklist = new SpeedButton(this);
-  spbstacklist->setObjectName(radar_control::spbstacklist);
-  spbstacklist->setGroupIndex(1);
-  spbstacklist->setAllowAllUp(true);
-  spbstacklist->hide();
   connect(Timer1, &QTimer::timeout, this, &TGLForm::Timer1Timer);
   buildWeatherStation();
   cbfreeze = NewControl<CheckBox>(this, radar_control::cbfreeze);

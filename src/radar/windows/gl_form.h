@@ -165,9 +165,9 @@ class TGLForm : public RadarWindow, public RadarCamera {
   ~TGLForm() override;
 
   RadarPanel* pnradar;      // also the shell's picturePanel
-  // Down: every frame fills the window's stack list, which it shows. One of
-  // the window's hidden controls; closing the stack list releases it.
-  SpeedButton* spbstacklist;
+  // Down ("SL" on the tool bar): every frame fills the window's stack list,
+  // which it shows; closing the stack list releases it.
+  SpeedButton* spbstacklist = nullptr;
 
   // Window state the drawing reads (other handlers change it).
   bool CentreMarkOff = true;

@@ -103,6 +103,7 @@ void TGLForm::buildToolBar() {
   } buttons[] = {{"spbradar1", "Show/hide Radar 1", "1", true},
                  {"spbradar2", "Show/hide Radar 2", "2", true},
                  {"spbnonvislist", "Show/hide aircraft list", "NP", true},
+                 {radar_control::spbstacklist, "Show/hide stack list", "SL", true},
                  {"spbLabelEditor", "Label editor", "LE", true},
                  {"spblabel", "Configure flight target properties", "LBL", true},
                  {"spbcolor", "Configure display colors", "CLR", true},
@@ -123,6 +124,7 @@ void TGLForm::buildToolBar() {
     }
   }
   row->addStretch();
+  spbstacklist = speedButton(radar_control::spbstacklist);
   connect(bar, &SidePanel::freeAreaClicked, this, [bar] { bar->setFixedHeight(3); });
 }
 
