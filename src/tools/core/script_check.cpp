@@ -43,13 +43,25 @@ std::string LineNumber(std::size_t index) {
 }
 
 // Removes "{...}"; a "}" before the first "{" (or none at all) takes the
-// whole text up to and including that "{" with it.
+// whole text up to and including that "{" with it. One pass: what is kept
+// so far never holds a brace, so the first "{" and "}" of the text left are
+// always the next ones from `from` on.
 void RemoveComments(std::string& text) {
-  for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{')) {
-    const std::size_t close = text.find('}');
-    if (close != std::string::npos && close > open) text.erase(open, close - open + 1);
-    else text.erase(0, open + 1);
+  std::string kept;
+  std::size_t from = 0;
+  std::size_t close = text.find('}');
+  for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', from)) {
+    if (close != std::string::npos && close < from) close = text.find('}', from);
+    if (close != std::string::npos && close > open) {
+      kept.append(text, from, open - from);
+      from = close + 1;
+    } else {
+      kept.clear();
+      from = open + 1;
+    }
   }
+  kept.append(text, from, std::string::npos);
+  text = std::move(kept);
 }
 
 void CollapseBlanks(std::string& text) {

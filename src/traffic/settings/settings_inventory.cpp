@@ -182,7 +182,18 @@ void LabelEditorAndScript(Rows& r, const InventoryParams& p) {
     run.set(Edit(kScript, "Edit1"), v);
     // A plain file name of the scripts folder only: the stored name must not lead elsewhere.
     if (v.s.empty() || v.s.find_first_of("/\\") != std::string::npos || v.s.find("..") != std::string::npos) return;
-    std::ifstream in(run.services().appdir / "skarnel-scripts" / v.s, std::ios::binary);
+    const std::filesystem::path path = run.services().appdir / "skarnel-scripts" / v.s;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxScriptFileBytes) {
+      // Said in the script window, as a comment that a check passes over.
+      std::string name = v.s;
+      std::erase_if(name, [](char c) { return c == '{' || c == '}'; });
+      run.controls().setMemoLines(kScript, "Memo1",
+                                  {"{ " + name + " was not loaded: a script file may hold at most 1 MB }"});
+      return;
+    }
+    std::ifstream in(path, std::ios::binary);
     if (!in) return;
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) {

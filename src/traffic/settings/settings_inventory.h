@@ -19,6 +19,10 @@
 
 namespace torvask {
 
+// A larger script file named by [script] `filename` is not loaded; the
+// script window says so instead.
+inline constexpr std::uintmax_t kMaxScriptFileBytes = 1u << 20;
+
 enum class ValueKind { Bool, Int, Real, Text, DateTime };
 
 // One value on its way between the file and its holder.

@@ -69,6 +69,19 @@ TEST_F(ScriptCheckTest, CheckedTextIsNumbered) {
   EXPECT_EQ(tooLong.text.rfind("DOALERT", 0), 0u) << "no numbers after E900";
 }
 
+TEST_F(ScriptCheckTest, CommentsAreRemovedFirstOpenToFirstClose) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"a {x} b {y} c", " 010 a b c"},
+      {"a } b { c {d} e", " 010 c e"},       // a close before the open takes all before it
+      {"a {b {c} d } e", " 010 a d } e"},    // comments do not nest
+      {"a {x} b { c", " 010 c"},             // an open never closed takes all before it
+      {"a { b { c", " 010 c"},
+      {"{x}{y}\n{z} a", " 010 a"},
+      {"} a } b", " 010 } a } b"},           // no open: nothing goes
+  };
+  for (const auto& [script, text] : rows) EXPECT_EQ(check(script).text, text) << script;
+}
+
 TEST_F(ScriptCheckTest, IncludesAreExpandedBeforeNumbering) {
   write("inner.gsc", "ONNOPOS\r\n  DOCHIME  \r\n");
   write("outer.gsc", "$inner.gsc$\nDOALERT");

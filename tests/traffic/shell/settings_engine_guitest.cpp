@@ -258,6 +258,14 @@ TEST_F(SettingsEngineTest, ScriptFileIsTakenFromTheScriptsFolderOnly) {
     EXPECT_EQ(memo(*other), "") << name;
     EXPECT_EQ(other->get(Edit(kScript, "Edit1")).s, name);
   }
+  // A file over the limit is not read; the window says why.
+  std::ofstream(appdir_ / "skarnel-scripts" / "huge{}.gsc")
+      << std::string(kMaxScriptFileBytes - 9, ' ') << "ONNOPOS\r\n" << "DOCHIME\r\n";
+  writeFile("[script]\nfilename=huge{}.gsc\nactive=1\n");
+  auto huge = program();
+  huge->engine->LoadSettings(ini());
+  EXPECT_EQ(memo(*huge), "{ huge.gsc was not loaded: a script file may hold at most 1 MB }");
+  EXPECT_EQ(huge->get(Edit(kScript, "Edit1")).s, "huge{}.gsc");
 }
 
 struct LocaleCase {
