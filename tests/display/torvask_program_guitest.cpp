@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -85,12 +86,17 @@ TEST_F(TorvaskProgramTest, TableFillsFromTheDecoderServer) {
 
 TEST_F(TorvaskProgramTest, SettingsOfOneRunAreThereInTheNext) {
   FakeDecoderServer server;
+  // What a save killed in an earlier run left: a temporary of a process
+  // that has ended (no process has an id beyond the system's largest).
+  const fs::path stale = dir / "skarnel.ini.tmp999999999_0_123";
+  std::ofstream(stale) << std::string(20000, 'x');
   {
     auto program = Start();
     ASSERT_TRUE(program);
     PointServerOneAt(*program->app().configWindow(), server);
     QuitProgram(*program, dialogs);
   }
+  EXPECT_FALSE(fs::exists(stale)) << "the save removes what a killed save left";
   const IniFile saved(dir / "skarnel.ini");
   EXPECT_EQ(saved.readString("datasource", "rtlport"), std::to_string(server.port()));
   EXPECT_TRUE(saved.hasKey("position", "radar1y"));
