@@ -209,6 +209,7 @@ TEST_F(MessageDecoderTest, AirAirReplies) {
   EXPECT_EQ(f.sl, 7);
   EXPECT_EQ(f.ri, 11);
   EXPECT_EQ(f.bit8, 1);
+  ASSERT_FALSE(sinks.sbsLines.empty());
   EXPECT_EQ(sinks.sbsLines.back(),
             "MSG,7,111,11111,4840D6,111111,2026/12/17,05:05:06.000,2026/12/17,05:05:06.000,,24000,,,,,,,,,,0\r\n");
 
@@ -219,6 +220,38 @@ TEST_F(MessageDecoderTest, AirAirReplies) {
   EXPECT_EQ(f.altlabel, "G---");
   EXPECT_EQ(f.altitude, 0);
   EXPECT_EQ(f.rawdf16.size(), 28u);
+}
+
+// Air-air replies send their altitude line only when they carry an altitude.
+TEST_F(MessageDecoderTest, AirAirRepliesSendMsg7OnlyWithAnAltitude) {
+  const char* const kLine = "MSG,7,111,11111,4840D6,111111,2026/12/17,05:05:06.000,2026/12/17,05:05:06.000,,";
+  const struct {
+    const char* name;
+    int df, code;
+    bool onGround;
+    const char* line;  // after kLine; nullptr for no line
+  } cases[] = {
+      {"DF0 FL240", 0, AltCode13(24000), false, "24000,,,,,,,,,,0\r\n"},
+      {"DF0 without altitude code", 0, 0, false, nullptr},
+      {"DF0 invalid Gillham code", 0, 0x0002, false, nullptr},
+      {"DF0 on the ground (its ground flag is left unknown)", 0, 0, true, "0,,,,,,,,,,\r\n"},
+      {"DF16 FL240", 16, AltCode13(24000), false, "24000,,,,,,,,,,0\r\n"},
+      {"DF16 without altitude code", 16, 0, false, nullptr},
+  };
+  for (const auto& c : cases) {
+    f = TFlight{};
+    f.icao = "4840D6";
+    sinks.sbsLines.clear();
+    Frame fr = Reply(c.df, 0, c.code);
+    SetBits(fr, 6, 6, c.onGround ? 1 : 0);
+    Decode(c.df, fr);
+    if (c.line == nullptr) {
+      EXPECT_TRUE(sinks.sbsLines.empty()) << c.name << ": " << sinks.sbsLines.front();
+    } else {
+      ASSERT_EQ(sinks.sbsLines.size(), 1u) << c.name;
+      EXPECT_EQ(sinks.sbsLines[0], std::string(kLine) + c.line) << c.name;
+    }
+  }
 }
 
 TEST_F(MessageDecoderTest, AllCallCapability) {
