@@ -129,11 +129,7 @@ double DistanceKm(double lat1, double lon1, double lat2, double lon2) {
 }
 
 bool PlausibleGlobalPosition(const TFlight& f, const CprResult& r, const PositionEnv& env) {
-  if (!HasPosition(f)) {
-    const bool homeSet = env.home.lat != 0.0 && env.home.lon != 0.0;
-    return !homeSet || DistanceKm(env.home.lat, env.home.lon, r.lat, r.lon) <= kReceiverRangeKm;
-  }
-  if (f.postimesec < 0.0) return true;
+  if (!HasPosition(f) || f.postimesec < 0.0) return true;
   // Generous on purpose: the frames of a pass may be up to 16 s old, speeds
   // change, and a refused good position only waits for the next pair.
   constexpr double kSpeedFactor = 1.5, kFrameAgeSec = 20.0, kMarginKm = 10.0;

@@ -50,9 +50,9 @@ CprResult CprLocalSurface(int cprlat, int cprlon, int F, double reflat, double r
 // with valid parity, a recording played again from its start) decodes to a
 // legal but wrong place, one latitude zone (about 670 km) or more away. A
 // global position is refused when it lies further from the aircraft's last
-// position than the aircraft can have flown since; a first one, when it lies
-// beyond the receiver's range from a set home position.
-inline constexpr double kReceiverRangeKm = 600.0;  // beyond the radio horizon at FL450
+// position than the aircraft can have flown since. A first one has nothing
+// to be checked against: a home position that is not in use may be wrong or
+// left from another place, and one in use places first frames locally.
 inline constexpr double kUnknownSpeedKt = 1000.0;  // faster than any airliner
 bool PlausibleGlobalPosition(const TFlight& f, const CprResult& r, const PositionEnv& env);
 // Great-circle distance in km.

@@ -233,20 +233,25 @@ TEST_F(PositionStepTest, GlobalPositionsWithinReachAreTaken) {
   EXPECT_NEAR(f.lon, -121.5, 1e-3);
 }
 
-TEST_F(PositionStepTest, FirstPositionBeyondTheRangeFromHomeIsRefused) {
-  home = {37.0, -122.0, false};  // set, but not used as the reference
+// A home position that is not in use says nothing about where aircraft are:
+// it may have the wrong hemisphere, or the receiver may have moved.
+TEST_F(PositionStepTest, FirstGlobalPositionIsTakenWhereverAHomeNotInUseLies) {
+  const HomeLocation homes[] = {{37.0, -122.0, false}, {37.0, 122.0, false}, {}};
   const struct {
     double lat, lon;
-    bool taken;
-  } rows[] = {{37.5, -121.5, true}, {45.0, -122.0, false}, {31.0, -119.5, false}};
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.lat);
-    f = TFlight{};
-    rejected = 0;
-    Es(Airborne(row.lat, row.lon, 0));
-    Es(Airborne(row.lat, row.lon, 1));
-    EXPECT_EQ(f.lat != kUnknownPos, row.taken);
-    EXPECT_EQ(rejected, row.taken ? 0u : 1u);
+  } places[] = {{37.5, -121.5}, {45.0, -122.0}, {31.0, -119.5}};
+  for (const HomeLocation& h : homes) {
+    for (const auto& p : places) {
+      SCOPED_TRACE(testing::Message() << "home " << h.lat << " " << h.lon << ", aircraft " << p.lat << " " << p.lon);
+      home = h;
+      f = TFlight{};
+      rejected = 0;
+      Es(Airborne(p.lat, p.lon, 0));
+      Es(Airborne(p.lat, p.lon, 1));
+      EXPECT_NEAR(f.lat, p.lat, 1e-3);
+      EXPECT_NEAR(f.lon, p.lon, 1e-3);
+      EXPECT_EQ(rejected, 0u);
+    }
   }
 }
 

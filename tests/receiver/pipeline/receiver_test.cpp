@@ -6,12 +6,14 @@
 
 #include <QCoreApplication>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <algorithm>
 #include <filesystem>
 
 #include "fixtures/temp_folder.h"
 #include "../frame_builders.h"
 #include "../start_stop_test_helpers.h"
+#include "receiver/table/decode_pass.h"
 
 using namespace pellwin;
 
@@ -71,8 +73,34 @@ class ReceiverTest : public testing::Test {
                        [&](const ListEntry& e) { return e.text == line; });
   }
 
+  // An SBS client on the receiver's port, once the table's sinks see it.
+  void connectSbs() {
+    QObject::connect(&sbs_, &QTcpSocket::readyRead, [this] { sbsBytes_ += sbs_.readAll().toStdString(); });
+    sbs_.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(base_ + 4));
+    ASSERT_TRUE(WaitUntil([&] { return receiver_->flightTable().sinks().AnySbsClient(); }));
+  }
+  // Files frames of confirmed aircraft at the entry and runs the decode pass.
+  void decode(std::initializer_list<Frame> frames) {
+    FrameEntry& entry = receiver_->frameEntry();
+    entry.BeginBuffer(Tuner::A);
+    for (const Frame& f : frames) ASSERT_EQ(entry.ModeSFrame(Tuner::A, f.data(), 1000, 80), FrameFate::Output);
+    DecodePass(receiver_->flightTable());
+  }
+  // The SBS lines received so far that begin with a kind and name the address.
+  std::vector<std::string> sbsLines(const std::string& kind, const std::string& icao) const {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t end; (end = sbsBytes_.find('\n', from)) != std::string::npos; from = end + 1) {
+      const std::string line = sbsBytes_.substr(from, end - from);
+      if (line.rfind(kind, 0) == 0 && line.find("," + icao + ",") != std::string::npos) lines.push_back(line);
+    }
+    return lines;
+  }
+
   fs::path folder_;
   std::uint32_t base_ = 0;
+  QTcpSocket sbs_;
+  std::string sbsBytes_;
   FakeClock clock_{UtcTimePoint(2026, 12, 17, 4, 0, 0)};
   std::unique_ptr<Receiver> receiver_;
 };
@@ -140,6 +168,36 @@ TEST_F(ReceiverTest, CaptureBuffersRunThroughTheDemodulatorsIntoTheTableAndTheTi
   EXPECT_EQ(out.panel2->rfind("THR: ", 0), 0u);
   ASSERT_TRUE(out.panel4);
   EXPECT_NE(*out.panel4, "A/C: 0");
+}
+
+// An air-air reply without an altitude code sends nothing; the next one, with
+// FL240, its altitude line, and that is the only one the client gets.
+TEST_F(ReceiverTest, SbsClientGetsAltitudeLinesOnlyFromAirAirRepliesWithAnAltitude) {
+  ASSERT_TRUE(start(false).ok);
+  connectSbs();
+  auto airAir = [](std::uint32_t altitudeCode) {
+    Frame f{};
+    SetBits(f, 20, 32, altitudeCode);
+    return SealShort(f, 0x4840D6);
+  };
+  decode({kIdent, airAir(0)});
+  decode({airAir(0xF98)});  // 25-ft code of 24000 ft
+  ASSERT_TRUE(WaitUntil([&] { return !sbsLines("MSG,7,", "4840D6").empty(); })) << sbsBytes_;
+  const auto lines = sbsLines("MSG,7,", "4840D6");
+  ASSERT_EQ(lines.size(), 1u) << sbsBytes_;
+  EXPECT_NE(lines[0].find(",,24000,"), std::string::npos) << lines[0];
+}
+
+// A home position typed on the other side of the world but not in use keeps
+// no aircraft from its position.
+TEST_F(ReceiverTest, SbsClientGetsPositionsFarFromAHomeNotInUse) {
+  receiver_->flightTable().home = {-33.9, 151.2, false};
+  ASSERT_TRUE(start(false).ok);
+  connectSbs();
+  decode({Hex("8D40621D58C382D690C8AC2863A7"), Hex("8D40621D58C386435CC412692AD6")});
+  ASSERT_TRUE(WaitUntil([&] { return !sbsLines("MSG,3,", "40621D").empty(); })) << sbsBytes_;
+  EXPECT_NE(sbsLines("MSG,3,", "40621D")[0].find(",52.2"), std::string::npos) << sbsBytes_;
+  EXPECT_EQ(receiver_->flightTable().cprRejected, 0u);
 }
 
 }  // namespace
