@@ -106,6 +106,9 @@ void FlightTable::AgeFlightTable() {
     }
     Age(f.evenage, f.cprevenlat);
     Age(f.oddage, f.cproddlat);
+    // Surface halves age too: a half kept for good would pair with the first
+    // frame after a gap (a flight between two ground movements) and give a
+    // place the aircraft has left, and its list mark would outlive take-off.
     Age(f.sfcevenage, f.sfcevenlat);
     Age(f.sfcoddage, f.sfcoddlat);
   }

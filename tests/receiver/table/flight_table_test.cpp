@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../recording_sinks.h"
 
 using namespace pellwin;
@@ -75,25 +77,41 @@ TEST_F(FlightTableTest, SilentAircraftIsRemovedAfter31Ticks) {
   EXPECT_TRUE(EndsWith(sinks.sbsLines[0], ",RM\r\n"));
 }
 
-TEST_F(FlightTableTest, CprFramesExpireAfterEightTicks) {
-  const int i = AddValid(0x4840D6);
-  TFlight& f = table[i];
-  f.cprevenlat = 100;
-  f.evenage = 8;
-  f.cproddlat = 200;
-  f.oddage = 2;
-  f.sfcevenlat = 300;
-  f.sfcevenage = 14;
-  for (int tick = 0; tick < 2; ++tick) table.AgeFlightTable();
-  EXPECT_EQ(f.oddage, 0);
-  EXPECT_EQ(f.cproddlat, kUnknown);
-  EXPECT_EQ(f.cprevenlat, 100);
-  for (int tick = 0; tick < 6; ++tick) table.AgeFlightTable();
-  EXPECT_EQ(f.cprevenlat, kUnknown);
-  EXPECT_EQ(f.oddage, -1);
-  EXPECT_EQ(f.sfcevenage, 6);
-  for (int tick = 0; tick < 6; ++tick) table.AgeFlightTable();
-  EXPECT_EQ(f.sfcevenlat, kUnknown);
+// Each CPR half is lowered by one per tick from the age it was stored with;
+// at 0 its latitude is withdrawn, so it can no longer pair with a fresh half.
+// Surface halves too: one kept for good would pair with the first frame after
+// a gap, from wherever the aircraft has moved since.
+TEST_F(FlightTableTest, EveryCprHalfAgesOutOnItsOwn) {
+  struct Half {
+    const char* name;
+    int TFlight::*age;
+    int TFlight::*cprlat;
+    int stored;
+  };
+  const Half halves[] = {
+      {"airborne even", &TFlight::evenage, &TFlight::cprevenlat, 8},
+      {"airborne odd", &TFlight::oddage, &TFlight::cproddlat, 8},
+      {"surface even", &TFlight::sfcevenage, &TFlight::sfcevenlat, 14},
+      {"surface odd", &TFlight::sfcoddage, &TFlight::sfcoddlat, 14},
+  };
+  for (const Half& half : halves) {
+    SCOPED_TRACE(half.name);
+    table.Clear();
+    TFlight& f = table[AddValid(0x4840D6)];
+    f.*half.age = half.stored;
+    f.*half.cprlat = 1234;
+    for (int tick = 1; tick <= half.stored + 2; ++tick) {
+      table.AgeFlightTable();
+      const int age = std::max(half.stored - tick, -1);
+      ASSERT_EQ(f.*half.age, age) << "tick " << tick;
+      EXPECT_EQ(f.*half.cprlat, age > 0 ? 1234 : kUnknown) << "tick " << tick;
+      for (const Half& other : halves) {
+        if (&other == &half) continue;
+        EXPECT_EQ(f.*other.age, -1) << other.name << ", tick " << tick;
+        EXPECT_EQ(f.*other.cprlat, kUnknown) << other.name << ", tick " << tick;
+      }
+    }
+  }
 }
 
 TEST_F(FlightTableTest, ReusedEntryKeepsNothingOfThePreviousAircraft) {
