@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -34,9 +35,13 @@ struct BodySink {
   std::string* body;
   std::size_t cap;
   const std::function<bool(std::size_t)>* progress = nullptr;
+  CURL* handle = nullptr;
+  std::chrono::steady_clock::time_point start;
+  curl_off_t readUs = 0;  // the answer's deadline after the connection
   bool overflow = false;
   bool outOfMemory = false;
   bool aborted = false;
+  bool late = false;
 };
 
 // Returning less than was offered makes libcurl end the transfer with
@@ -57,10 +62,27 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+// The answer is late once readUs have passed since the connection was made
+// (a server that stalls or drips its answer is ended alike).
+bool AnswerLate(const BodySink& sink) {
+  curl_off_t connectedUs = 0;
+  if (curl_easy_getinfo(sink.handle, CURLINFO_CONNECT_TIME_T, &connectedUs) != CURLE_OK ||
+      connectedUs <= 0)
+    return false;  // still connecting: the connect time-out holds
+  const auto elapsed = std::chrono::steady_clock::now() - sink.start;
+  const curl_off_t elapsedUs = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
+  return elapsedUs - connectedUs > sink.readUs;
+}
+
 // Called by libcurl as data arrives and about once a second while none
 // does, so a stalled request can be ended too.
 int TransferProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto* sink = static_cast<BodySink*>(user);
+  if (AnswerLate(*sink)) {
+    sink->late = true;
+    return 1;
+  }
+  if (!sink->progress) return 0;
   try {
     if ((*sink->progress)(sink->body->size())) return 0;
   } catch (...) {
@@ -79,14 +101,16 @@ std::string CapReason(std::size_t cap) {
   return "body larger than " + std::to_string(cap) + " bytes";
 }
 
+long ReadTimeoutMs(const HttpRequest& req) {
+  return req.readTimeoutMs > 0 ? req.readTimeoutMs : kDefaultReadTimeoutMs;
+}
+
+// The connect time-out, and over all the sum of both; the read deadline
+// itself is kept by TransferProgress.
 void SetTimeouts(CURL* h, const HttpRequest& req) {
   const long connectMs = req.connectTimeoutMs > 0 ? req.connectTimeoutMs : kDefaultConnectTimeoutMs;
-  const long readMs = req.readTimeoutMs > 0 ? req.readTimeoutMs : kDefaultReadTimeoutMs;
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, connectMs + readMs);
-  // A connection on which nothing arrives for the read time-out is given up.
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, (readMs + 999) / 1000);
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, connectMs + ReadTimeoutMs(req));
 }
 
 void SetProxy(CURL* h, const HttpRequest& req) {
@@ -117,7 +141,8 @@ HttpResponse Perform(const HttpRequest& req) {
   CURL* h = handle.get();
 
   HttpResponse response;
-  BodySink sink{&response.body, req.maxBodyBytes, req.progress ? &req.progress : nullptr};
+  BodySink sink{&response.body, req.maxBodyBytes, req.progress ? &req.progress : nullptr, h,
+                std::chrono::steady_clock::now(), static_cast<curl_off_t>(ReadTimeoutMs(req)) * 1000};
   char errorText[CURL_ERROR_SIZE] = {};
 
   curl_easy_setopt(h, CURLOPT_URL, req.url.c_str());
@@ -133,11 +158,9 @@ HttpResponse Perform(const HttpRequest& req) {
   SetTimeouts(h, req);
   SetProxy(h, req);
   if (!req.userAgent.empty()) curl_easy_setopt(h, CURLOPT_USERAGENT, req.userAgent.c_str());
-  if (req.progress) {
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &TransferProgress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &sink);
-  }
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &TransferProgress);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &sink);
 
   HeaderList headers;
   if (!req.accept.empty()) {
@@ -158,6 +181,9 @@ HttpResponse Perform(const HttpRequest& req) {
   response.body.clear();
   if (sink.overflow || rc == CURLE_FILESIZE_EXCEEDED)
     response.error = CapReason(req.maxBodyBytes);
+  else if (sink.late)
+    response.error = "Operation timed out: no whole answer " + std::to_string(ReadTimeoutMs(req)) +
+                     " ms after the connection";
   else if (sink.aborted)
     response.error = "aborted";
   else if (sink.outOfMemory)

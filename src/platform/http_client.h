@@ -1,6 +1,6 @@
 #pragma once
-// Blocking HTTP GET over libcurl. Every request has connect and read
-// time-outs and a cap on the body; nothing is thrown.
+// Blocking HTTP GET over libcurl. Every request has a connect time-out, a
+// deadline for its answer and a cap on the body; nothing is thrown.
 //
 // Contract: get() blocks the calling thread until the answer is read or the
 // request has failed. It never throws and never raises a signal. Each call
@@ -14,11 +14,11 @@ struct HttpRequest {
   std::string url;                  // "http://host:port/path?query"
   // Time allowed to set up the connection. Zero or less takes the default.
   int connectTimeoutMs = 5000;
-  // Time allowed for the answer once connected: a server that sends nothing
-  // for this long (it accepted and then stalled) ends the request, and the
-  // whole request always ends within connectTimeoutMs + readTimeoutMs.
-  // Stalls are detected with a resolution of one second. Zero or less takes
-  // the default.
+  // Time allowed for the whole answer once connected, however the server
+  // sends it (stalled or dripping byte by byte): the request ends, failed,
+  // about this long after the connection was made, and always within
+  // connectTimeoutMs + readTimeoutMs. The deadline is kept with a
+  // resolution of about one second. Zero or less takes the default.
   int readTimeoutMs = 10000;
   std::size_t maxBodyBytes = 4u << 20;  // a longer body fails the request
   std::string accept;               // Accept header, empty for none

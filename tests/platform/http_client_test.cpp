@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -107,6 +108,32 @@ TEST_F(HttpClientTest, StalledServerEndsWithTimeOut) {
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.error, "");
   EXPECT_EQ(server.requestCount(), 1u);  // it was accepted and read, then held
+}
+
+// A server that sends its headers and then drips the body, a byte every
+// 100 ms for 10 s, keeps the read time-out from ever passing between two
+// bytes: the answer's deadline ends it all the same.
+TEST_F(HttpClientTest, DrippingServerEndsAtTheAnswersDeadline) {
+  std::atomic<int> dripped{0};
+  server.handle("/drip", [&dripped](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/plain", [&dripped](size_t, httplib::DataSink& sink) {
+      for (int k = 0; k < 100; ++k) {
+        if (!sink.write("x", 1)) return false;  // the client has gone
+        ++dripped;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      sink.done();
+      return true;
+    });
+  });
+  auto req = request("/drip");
+  req.connectTimeoutMs = 20000;  // a local connection takes no time of it
+  req.readTimeoutMs = 1000;
+  const auto r = client.get(req);
+  EXPECT_FALSE(r.transferred) << "all " << dripped << " bytes arrived";
+  EXPECT_EQ(r.body, "");
+  EXPECT_EQ(r.error.rfind("Operation timed out", 0), 0u) << r.error;
+  EXPECT_LT(dripped.load(), 100);
 }
 
 TEST_F(HttpClientTest, BodyCapIsEnforcedWithAndWithoutLength) {
