@@ -216,7 +216,9 @@ void ReceiverServices::sendUdpFrame(const std::uint8_t* data, std::size_t length
 }
 
 void ReceiverServices::relayDatagrams() {
-  while (udpReceiver_ && udpReceiver_->hasPendingDatagrams()) {
+  // Datagrams still waiting after this wake-up's share wake the socket again
+  // once the rest of the event loop has had its turn.
+  for (int k = 0; k < kRelayedPerWake && udpReceiver_ && udpReceiver_->hasPendingDatagrams(); ++k) {
     QNetworkDatagram datagram = udpReceiver_->receiveDatagram();
     if (sendUdp_) continue;  // relaying only while frames do not go out over UDP
     emit udpTraffic();
@@ -226,6 +228,10 @@ void ReceiverServices::relayDatagrams() {
     if (!writeBounded(client, bytes.constData(), bytes.size())) {
       emit logLine("Exception:" + client->errorString().toStdString());
     }
+  }
+  for (int k = 0; k < kDroppedPerWake && udpReceiver_ && udpReceiver_->hasPendingDatagrams(); ++k) {
+    udpReceiver_->readDatagram(nullptr, 0);
+    ++droppedDatagrams_;
   }
 }
 

@@ -5,6 +5,10 @@
 //   stay connected and get nothing;
 // - UDP target: raw frames as datagrams while "Send UDP" is down;
 // - UDP receiver: datagrams are relayed to the raw client while "Send UDP" is up.
+//   Its port takes datagrams from anyone: each wake-up relays at most
+//   kRelayedPerWake of them and drops (counts) at most kDroppedPerWake more,
+//   leaving any further ones to a later wake-up, so that a flood cannot keep
+//   the thread from demodulating, decoding and sending.
 // Data sent by TCP clients is read and thrown away.
 //
 // Every call and every signal happens on the thread that owns the object
@@ -37,6 +41,8 @@ class ReceiverServices : public QObject {
   static constexpr int kSbsSlots = 5;
   static constexpr qint64 kMaxPendingBytes = 1 << 20;
   static constexpr int kMaxClientsPerPort = 64;
+  static constexpr int kRelayedPerWake = 64;
+  static constexpr int kDroppedPerWake = 1024;
 
   // The servers listen on listenAddress (all interfaces in the program;
   // tests pass 127.0.0.1).
@@ -73,6 +79,8 @@ class ReceiverServices : public QObject {
   void sendToSbsClients(std::string_view text);
   // One datagram to the UDP target while "Send UDP" is down.
   void sendUdpFrame(const std::uint8_t* data, std::size_t length);
+  // Datagrams read and thrown away beyond the bound of a wake-up.
+  std::uint64_t droppedDatagrams() const { return droppedDatagrams_; }
 
  signals:
   // Raw client held or not (LED 6).
@@ -106,6 +114,7 @@ class ReceiverServices : public QObject {
   QHostAddress udpTargetHost_;
   std::uint16_t udpTargetPort_ = 0;
   bool sendUdp_ = false;
+  std::uint64_t droppedDatagrams_ = 0;
 };
 
 }  // namespace pellwin

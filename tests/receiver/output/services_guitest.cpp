@@ -173,6 +173,26 @@ TEST_F(Services, UdpDatagramsAreRelayedToTheRawClientOnlyWhileSendUdpIsUp) {
   EXPECT_EQ(udpTraffic, 2) << "no light while Send UDP is down";
 }
 
+// A burst waiting in the socket at one wake-up: its first datagrams are
+// relayed, the rest thrown away and counted.
+TEST_F(Services, AWakeUpRelaysABoundedShareOfTheWaitingDatagrams) {
+  Client raw(services->rawPort());
+  ASSERT_TRUE(WaitUntil([&] { return services->hasRawClient(); }));
+  for (QUdpSocket* udp : services->findChildren<QUdpSocket*>())
+    udp->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 8 << 20);
+  QUdpSocket sender;
+  const int burst = ReceiverServices::kRelayedPerWake + 36;
+  for (int i = 0; i < burst; ++i)
+    ASSERT_EQ(sender.writeDatagram(QByteArray(4, static_cast<char>(i)), kLoopback,
+                                   services->udpReceivePort()),
+              4);
+  ASSERT_TRUE(WaitUntil([&] { return services->droppedDatagrams() > 0; }));
+  Settle();
+  EXPECT_EQ(raw.received.size(), 4 * ReceiverServices::kRelayedPerWake);
+  EXPECT_EQ(services->droppedDatagrams(), 36u);
+  EXPECT_EQ(udpTraffic, ReceiverServices::kRelayedPerWake);
+}
+
 TEST_F(Services, FramesGoToTheUdpTargetOnlyWhileSendUdpIsDown) {
   QUdpSocket target;
   ASSERT_TRUE(target.bind(kLoopback, 0));
