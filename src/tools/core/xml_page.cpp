@@ -8,6 +8,9 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <system_error>
 
@@ -31,6 +34,17 @@ using Doc = std::unique_ptr<xmlDoc, DocFree>;
 using Style = std::unique_ptr<xsltStylesheet, StyleFree>;
 
 void Silent(void*, const char*, ...) {}
+
+// Notes a transform stopped at the template depth or variable limit, which
+// the library's message tells.
+void NoteRecursion(void* seen, const char* format, ...) {
+  char text[256] = {};
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(text, sizeof text, format, arguments);
+  va_end(arguments);
+  if (std::strstr(text, "infinite template recursion")) *static_cast<bool*>(seen) = true;
+}
 void SilentStructured(void*, xmlError*) {}
 
 void PrepareLibraries() {
@@ -101,20 +115,29 @@ Style LoadStyle(xmlDoc* doc, const std::filesystem::path& document, std::string_
                                    "default.xsl", nullptr, kParseOptions)));
 }
 
-bool Transform(xsltStylesheet* style, xmlDoc* doc, std::string& html) {
+XmlPage::Outcome Transform(xsltStylesheet* style, xmlDoc* doc, std::string& html) {
+  using Outcome = XmlPage::Outcome;
   std::unique_ptr<xsltTransformContext, ContextFree> context(xsltNewTransformContext(style, doc));
-  if (!context) return false;
+  if (!context || !context->xpathCtxt) return Outcome::Unreadable;
+  context->maxTemplateDepth = kMaxTemplateDepth;
+  context->xpathCtxt->opLimit = kMaxXPathSteps;
+  context->xpathCtxt->opCount = 0;
+  bool tooDeep = false;
+  xsltSetTransformErrorFunc(context.get(), &tooDeep, NoteRecursion);
   Doc result(xsltApplyStylesheetUser(style, doc, nullptr, nullptr, nullptr, context.get()));
-  if (!result || context->state != XSLT_STATE_OK) return false;
+  const bool overLimit = tooDeep || context->xpathCtxt->opCount >= kMaxXPathSteps;
+  if (!result || context->state != XSLT_STATE_OK)
+    return overLimit ? Outcome::OverLimit : Outcome::Unreadable;
   // The page is handed on as UTF-8 whatever encoding the stylesheet asks for.
   if (style->encoding) xmlFree(style->encoding);
   style->encoding = xmlStrdup(BAD_CAST "UTF-8");
   xmlChar* text = nullptr;
   int size = 0;
-  if (xsltSaveResultToString(&text, &size, result.get(), style) != 0) return false;
-  if (text) html.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
+  if (xsltSaveResultToString(&text, &size, result.get(), style) != 0) return Outcome::Unreadable;
+  const auto length = static_cast<std::size_t>(size);
+  if (text && length <= kMaxPageBytes) html.assign(reinterpret_cast<const char*>(text), length);
   xmlFree(text);
-  return true;
+  return length <= kMaxPageBytes ? Outcome::Rendered : Outcome::OverLimit;
 }
 
 }  // namespace
@@ -124,11 +147,17 @@ XmlPage RenderXmlPage(const std::filesystem::path& document, std::string_view de
   std::error_code ec;
   if (!std::filesystem::is_regular_file(document, ec)) return page;
   page.outcome = XmlPage::Outcome::Unreadable;
+  const std::uintmax_t size = std::filesystem::file_size(document, ec);
+  if (ec) return page;
+  if (size > kMaxDocumentBytes) {
+    page.outcome = XmlPage::Outcome::OverLimit;
+    return page;
+  }
   PrepareLibraries();
   Doc doc(xmlReadFile(document.c_str(), nullptr, kParseOptions));
   if (!doc) return page;
   Style style = LoadStyle(doc.get(), document, defaultStylesheet);
-  if (style && Transform(style.get(), doc.get(), page.html)) page.outcome = XmlPage::Outcome::Rendered;
+  if (style) page.outcome = Transform(style.get(), doc.get(), page.html);
   return page;
 }
 

@@ -6,14 +6,27 @@
 // Nothing is fetched: documents and stylesheets are read without network
 // access or external entities, and a stylesheet may neither read from the
 // network nor write anything.
+//
+// Both files come from outside, so the work is bounded: a document larger
+// than kMaxDocumentBytes is not read, the transform stops at a template
+// depth of kMaxTemplateDepth or after kMaxXPathSteps steps of its
+// expressions, and a page larger than kMaxPageBytes is not shown.
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace torvask {
 
+inline constexpr std::uintmax_t kMaxDocumentBytes = 4u << 20;
+inline constexpr std::size_t kMaxPageBytes = 8u << 20;
+inline constexpr int kMaxTemplateDepth = 500;
+inline constexpr unsigned long kMaxXPathSteps = 2000000;
+
 struct XmlPage {
-  enum class Outcome { Rendered, Missing, Unreadable };
+  // OverLimit: the document, the work or the page passed its bound.
+  enum class Outcome { Rendered, Missing, Unreadable, OverLimit };
   Outcome outcome = Outcome::Missing;
   std::string html;  // UTF-8, when rendered
 };

@@ -54,6 +54,9 @@ void WebBrowserView::showDocument(const QUrl& url) {
     case XmlPage::Outcome::Unreadable:
       setHtml(Paragraph("This page cannot be shown: " + PathToQString(file)));
       break;
+    case XmlPage::Outcome::OverLimit:
+      setHtml(Paragraph("This page is too large or too costly to show: " + PathToQString(file)));
+      break;
   }
 }
 

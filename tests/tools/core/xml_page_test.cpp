@@ -78,6 +78,45 @@ TEST_F(XmlPageTest, EntitiesAndNetworkAreNotFollowed) {
   EXPECT_EQ(page.html.find("SECRET"), std::string::npos) << page.html;
 }
 
+// Stylesheets beside the page that would run for ever or grow without
+// end, and a record too large to read: a short error, not a hang.
+TEST_F(XmlPageTest, WorkAndSizeAreBounded) {
+  const std::string head = R"(<?xml version="1.0"?>
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:output method="html"/>)";
+  const struct {
+    const char* name;
+    std::string stylesheet;
+  } rows[] = {
+      {"calls itself twice per level", head + R"(
+  <xsl:template match="/"><xsl:call-template name="t"><xsl:with-param name="d" select="0"/></xsl:call-template></xsl:template>
+  <xsl:template name="t"><xsl:param name="d"/><xsl:if test="$d &lt; 60">
+    <xsl:call-template name="t"><xsl:with-param name="d" select="$d + 1"/></xsl:call-template>
+    <xsl:call-template name="t"><xsl:with-param name="d" select="$d + 1"/></xsl:call-template>
+  </xsl:if></xsl:template>
+</xsl:stylesheet>)"},
+      {"calls itself without end", head + R"(
+  <xsl:template match="/"><xsl:call-template name="t"/></xsl:template>
+  <xsl:template name="t"><x><xsl:call-template name="t"/></x></xsl:template>
+</xsl:stylesheet>)"},
+      {"copies the record into a huge page", head + R"(
+  <xsl:template match="/"><xsl:for-each select="(//node())[position() &lt; 60]">
+    <xsl:for-each select="(//node())[position() &lt; 60]"><xsl:copy-of select="/"/></xsl:for-each>
+  </xsl:for-each></xsl:template>
+</xsl:stylesheet>)"},
+  };
+  const fs::path record = Record("temp1.xml", std::string(2000, 'R'));
+  for (const auto& row : rows) {
+    Write(dir / "basestation.xsl", row.stylesheet);
+    const XmlPage page = RenderXmlPage(record, kDefault);
+    EXPECT_EQ(page.outcome, XmlPage::Outcome::OverLimit) << row.name;
+    EXPECT_EQ(page.html, "") << row.name;
+  }
+  fs::remove(dir / "basestation.xsl");
+  const fs::path huge = Record("huge.xml", std::string(kMaxDocumentBytes, 'R'));
+  EXPECT_EQ(RenderXmlPage(huge, kDefault).outcome, XmlPage::Outcome::OverLimit);
+}
+
 TEST_F(XmlPageTest, MissingAndUnreadableDocuments) {
   EXPECT_EQ(RenderXmlPage(dir / "none.xml", kDefault).outcome, XmlPage::Outcome::Missing);
   Write(dir / "broken.xml", "<bml><unclosed></bml>");
