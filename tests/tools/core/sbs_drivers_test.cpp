@@ -1,7 +1,7 @@
 // The data-source drivers against stand-ins of the receiver interface
-// library. Each case runs in a process of its own (one ctest entry per
-// case): a library is never unloaded, and a later load by plain name would
-// find a loaded one again by its soname.
+// library. The drivers keep a bound library loaded for the program's life,
+// and a later load by plain name would find it again by its soname, so each
+// case unloads the stand-in it installed before the next one runs.
 #include "tools/core/sbs_drivers.h"
 
 #include <dlfcn.h>
@@ -20,13 +20,27 @@ namespace {
 class SbsDriversTest : public ::testing::Test {
  protected:
   void SetUp() override { folder_ = MakeTempFolder("sbs-drivers"); }
-  void TearDown() override { fs::remove_all(folder_); }
+  void TearDown() override {
+    Unload(folder_ / "libkovrin.so");
+    fs::remove_all(folder_);
+  }
 
   // Copies a stand-in (complete, incomplete, unresolved) into the program folder.
   fs::path install(const char* variant) {
     const fs::path target = folder_ / "libkovrin.so";
     fs::copy_file(fs::path(KOVRIN_STUB_DIR) / variant / "libkovrin.so", target);
     return target;
+  }
+
+  // Drops the references the drivers kept (each look-up adds one of its own).
+  static void Unload(const fs::path& file) {
+    for (int reference = 0; reference < 8; ++reference) {
+      void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
+      if (!handle) return;
+      ::dlclose(handle);
+      ::dlclose(handle);
+    }
+    ADD_FAILURE() << file << " stays loaded";
   }
 
   static bool StillLoaded(const fs::path& file) {
