@@ -122,8 +122,13 @@ TEST_F(TorvaskRadarPanelsTest, ChosenColourIsInTheSettingsFileAfterQuit) {
 TEST_F(TorvaskRadarPanelsTest, JpegOfKeyJHoldsThePicture) {
   form(1).DrawScene();
   const QImage frame = form(1).pnradar->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+  // The clock and the feed's status lines move on between two frames; while
+  // the settings are busy the panel keeps its picture, so the JPEG is of the
+  // very frame grabbed above.
+  program->context().flags.settingsbusy = true;
   dialogs.answerSave(dir / "shot");
   form(1).busavejpgClick(false);
+  program->context().flags.settingsbusy = false;
   const ScriptedDialogs::Call& call = dialogs.calls().back();
   EXPECT_EQ(call.file.filter, "Graphics files (JPEG)|*.jpg");
   EXPECT_EQ(call.file.defaultExtension, "jpg");
