@@ -1,6 +1,7 @@
 // The demo as scripts/run starts it, on a virtual display of its own: the
 // demo feed on 127.0.0.1 and torvask polling it spread the traffic over
-// radar window 1 within seconds of its showing.
+// radar window 1 within seconds of its showing, and the map that coastmap
+// converts into the map folder "outlines" shows in radar window 1.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -13,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+#include "binned_fixture.h"
+#include "fixtures/temp_folder.h"
 #include "platform/ini_file.h"
 #include "torvask_child.h"
 #include "traffic/core/colour_tables.h"
@@ -60,6 +63,14 @@ std::array<int, 4> AircraftPixelsPerQuadrant(const QImage& picture) {
       ++counts[std::size_t((y >= cy ? 2 : 0) + (x >= cx ? 1 : 0))];
     }
   return counts;
+}
+
+// Pixels of the colour on the picture below the head-up display.
+int PixelsOfColour(const QImage& picture, QRgb colour) {
+  int count = 0;
+  for (int y = kHeaderRows; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) count += picture.pixel(x, y) == colour;
+  return count;
 }
 
 int FilledQuadrants(const std::array<int, 4>& counts) {
@@ -135,6 +146,70 @@ TEST(TorvaskDemo, TrafficSpreadsOverRadarWindowOne) {
   EXPECT_TRUE(program.waitForFinished(30000));
   feed.terminate();
   EXPECT_TRUE(feed.waitForFinished(10000));
+}
+
+// A coastline and a border through the middle of radar window 1's view
+// (53.6 N 10.0 E), converted by the coastmap program as scripts/run does,
+// drawn in their categories' colours.
+TEST(TorvaskDemo, ConvertedCoastlineShowsInRadarWindowOne) {
+  VirtualDisplay display("1600x1200x24");
+  ASSERT_TRUE(display.ok()) << "needs Xvfb";
+  const std::filesystem::path data = MakeTempFolder("coastmap-data");
+  ASSERT_FALSE(data.empty());
+  struct RemoveData {
+    std::filesystem::path folder;
+    ~RemoveData() {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    }
+  } removeData{data};
+  ASSERT_TRUE(coastmap_fixture::WriteDataFolder(
+      data, 'i', {{1, {{53.0, 8.5}, {53.6, 9.2}, {54.2, 9.9}}}, {1, {{53.3, 10.2}, {53.9, 11.2}}}},
+      {{1, {{52.8, 9.5}, {54.4, 9.5}}}}));
+
+  TorvaskHome home;
+  QProcess convert;
+  ChildGuard convertGuard{convert};
+  convert.start(QString(SUITE_BINARY_DIR "/bin/coastmap"),
+                {QString::fromStdString(data.string()),
+                 QString::fromStdString((home.dir() / "outlines").string())});
+  ASSERT_TRUE(convert.waitForFinished(30000));
+  ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+  {
+    // No feed: nothing but the map draws in the outline colours.
+    IniFile ini(home.settings());
+    ini.writeInteger("datasource", "rtlport", 1);
+    ini.save();
+  }
+  QProcess program;
+  ChildGuard programGuard{program};
+  home.start(program, display.name());
+  ASSERT_TRUE(program.waitForStarted(10000));
+
+  wingrab::XDisplay screen(display.name().toStdString());
+  ASSERT_TRUE(screen.connected());
+  const std::string title = std::string(shell_text::kMainCaption) + " [1]";
+  std::uint32_t window = 0;
+  ASSERT_TRUE(WaitUntil([&] { return (window = screen.findWindow(title)) != 0; }, 30000));
+
+  const auto& outline = DefaultColourTables().outlinecolors;
+  const QRgb coast = PixelOf(outline[4]), border = PixelOf(outline[20]);
+  int coastPixels = 0, borderPixels = 0;
+  QElapsedTimer waited;
+  waited.start();
+  while ((coastPixels < kEnoughPixels || borderPixels < kEnoughPixels) && waited.elapsed() < 60000) {
+    screen.raise(window);
+    QThread::msleep(250);
+    const QImage picture = screen.grab(window);
+    ASSERT_FALSE(picture.isNull());
+    coastPixels = PixelsOfColour(picture, coast);
+    borderPixels = PixelsOfColour(picture, border);
+  }
+  EXPECT_GE(coastPixels, kEnoughPixels);
+  EXPECT_GE(borderPixels, kEnoughPixels);
+
+  program.terminate();
+  EXPECT_TRUE(program.waitForFinished(30000));
 }
 
 }  // namespace
