@@ -10,7 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>
@@ -22,7 +22,7 @@
 #include "platform/dialogs.h"
 #include "platform/text_helpers.h"
 #include "receiver/app/config_dialog.h"
-#include "receiver/app/list_symbols.h"
+#include "receiver/app/list_model.h"
 #include "receiver/app/nag_screen.h"
 #include "receiver/app/orlevo_window.h"
 #include "receiver/decoder/receiver_text.h"
@@ -75,7 +75,7 @@ TForm1::TForm1(ReceiverWindowSetup setup, QWidget* parent)
   setObjectName("Form1");
   receiver_->setLog([this](const std::string& line) { AddLogLine(line); });
   receiver_->setOffsetText([this](const std::string& text) { setStatus(7, text); });
-  receiver_->setDemodulated([this] { syncList(); });  // the run's list lines
+  receiver_->setDemodulated([this] { scheduleListSync(); });  // the run's list lines
   statisticsTick_ = [this] { datacntrTimer(); };
   buildControls();
   installListDrawing();
@@ -147,10 +147,15 @@ void TForm1::buildControls() {
   ledRow->addStretch();
   root->addLayout(ledRow);
 
-  memo1 = NewControl<QListWidget>(this, "memo1");
-  memo1->setStyleSheet("QListWidget { background: rgb(37,37,37); color: lime; }");
+  memo1 = NewControl<QListView>(this, "memo1");
+  memo1->setStyleSheet("QListView { background: rgb(37,37,37); color: lime; }");
   memo1->setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 9));
   memo1->setMinimumSize(560, 300);
+  // Rows of one size: the view places them by arithmetic and lays out the
+  // text of only the rows it draws.
+  memo1->setUniformItemSizes(true);
+  listModel_ = new ReceiverListModel(list(), memo1);
+  memo1->setModel(listModel_);
   root->addWidget(memo1);
 
   StatusBar1 = NewControl<QStatusBar>(this, "StatusBar1");
@@ -168,6 +173,9 @@ void TForm1::buildControls() {
   datacntr = new QTimer(this);
   datacntr->setObjectName("datacntr");
   datacntr->setInterval(2000);
+  listRefresh_ = new QTimer(this);
+  listRefresh_->setSingleShot(true);
+  listRefresh_->setInterval(kListRefreshMs);
 }
 
 void TForm1::buildTuner(TunerId id, QWidget* box) {
@@ -254,6 +262,7 @@ void TForm1::connectHandlers() {
     connect(t.modeac, &SpeedButton::onClick, this, [this, id] { modeacClick(id); });
   }
   connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+  connect(listRefresh_, &QTimer::timeout, this, &TForm1::syncList);
   connect(datacntr, &QTimer::timeout, this, [this] {
     if (statisticsTick_) statisticsTick_();
   });
@@ -324,6 +333,7 @@ void TForm1::InitForm() {
     memo1->setFixedWidth(860);
     setFixedSize(878, sizeHint().height());
   } else {
+    memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFixedSize(sizeHint());
   }
   orlevo_->SetOrlevoCaption("pellwin", true);
@@ -606,25 +616,12 @@ void TForm1::AddLogLine(const std::string& line) {
 }
 
 void TForm1::syncList() {
-  if (list().revision() == listRevision_) return;
-  const auto& lines = list().lines();
-  // A single change that added one line is an append; anything else (a
-  // trimmed, cleared or re-written list) is shown afresh.
-  const bool appended = list().revision() == listRevision_ + 1 && lines.size() == listShown_ + 1 &&
-                        static_cast<std::size_t>(memo1->count()) == listShown_;
-  listRevision_ = list().revision();
-  if (!appended) {
-    memo1->clear();
-    listShown_ = 0;
-  }
-  for (std::size_t i = listShown_; i < lines.size(); ++i) {
-    // A sort key before "#" is not shown; the object names the aircraft.
-    auto* item = new QListWidgetItem(ListDisplayText(DrawnText(lines[i].text)));
-    item->setData(Qt::UserRole, lines[i].object);
-    memo1->addItem(item);
-  }
-  listShown_ = lines.size();
-  memo1->scrollToBottom();
+  listRefresh_->stop();
+  if (listModel_->sync()) memo1->scrollToBottom();
+}
+
+void TForm1::scheduleListSync() {
+  if (!listRefresh_->isActive()) listRefresh_->start();
 }
 
 std::vector<std::string> TForm1::listLines() const {

@@ -27,7 +27,7 @@ class CheckBox;
 class Dialogs;
 class QFrame;
 class QLabel;
-class QListWidget;
+class QListView;
 class QPushButton;
 class QSlider;
 class QStatusBar;
@@ -36,6 +36,7 @@ class SpeedButton;
 
 namespace pellwin {
 
+class ReceiverListModel;
 class ReceiverTray;
 class TForm2;
 class TForm3;
@@ -139,7 +140,12 @@ class TForm1 : public QWidget {
   SpeedButton* sborlevo;
   SpeedButton* sbhelp;
   SpeedButton* sbuvd;
-  QListWidget* memo1;
+  QListView* memo1;
+  // Width of the list's rows in pixels; the list scrolls sideways only with "cntr".
+  static constexpr int kListScrollWidth = 1000;
+  // The list view takes up the decoders' new lines at most this often: a
+  // person reads no faster, and each refresh draws the rows on screen anew.
+  static constexpr int kListRefreshMs = 40;
   CheckBox* sctime;
   CheckBox* sclog;
   CheckBox* scsync;
@@ -173,6 +179,8 @@ class TForm1 : public QWidget {
   void setLed(int number, const char* colour, bool on);
   void setStatus(int panel, const std::string& text);
   void syncList();
+  // The list view follows the decoders' lines at most every kListRefreshMs.
+  void scheduleListSync();
   // The copy of window values the HTTP pages show.
   void updateHttpValues();
   // The demodulators' copy of the mode buttons.
@@ -213,8 +221,7 @@ class TForm1 : public QWidget {
   ReceiverSwitches switches_;
   ReceiverSettings settings_;
   std::unique_ptr<Receiver> receiver_;
-  std::size_t listShown_ = 0;
-  std::uint64_t listRevision_ = 0;  // the list's revision memo1 shows
+  ReceiverListModel* listModel_ = nullptr;
   FrequencyEntry entry_{1'090'000'000, 1'090'000'000};
   std::array<TunerWidgets, 2> tuners_;
   std::array<TuningState, 2> tuning_{TuningState::Idle, TuningState::Idle};
@@ -232,6 +239,7 @@ class TForm1 : public QWidget {
   ReceiverTray* tray_ = nullptr;
   QTimer* Timer1 = nullptr;
   QTimer* datacntr = nullptr;
+  QTimer* listRefresh_ = nullptr;
   std::array<QLabel*, 8> statusPanels_{};
   std::function<void()> quit_;
   std::function<void()> statisticsTick_;

@@ -2,7 +2,7 @@
 // controls, the buttons, the list toggles and the tray.
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>

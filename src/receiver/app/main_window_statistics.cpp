@@ -1,13 +1,14 @@
 // The main window's side of the 2000 ms statistics tick, the demodulators'
 // copy of the mode buttons, and the drawing and mouse handling of the list.
 #include <QApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
 #include "receiver/table/aircraft_list.h"
+#include "receiver/app/list_model.h"
 #include "receiver/app/main_window.h"
 #include "receiver/app/tray.h"
 #include "ui/qt_text.h"
@@ -21,17 +22,22 @@ constexpr const char* kPacketLedColour = "#00FF00";
 // The packet-rate lights of each tuner, in the order the rate switches them on.
 constexpr std::array<int, 6> kPacketLeds[2] = {{1, 2, 3, 4, 5, 7}, {10, 11, 12, 13, 14, 15}};
 constexpr int kUdpLed = 8;
-constexpr int kObjectRole = Qt::UserRole;
+constexpr int kObjectRole = ReceiverListModel::kObjectRole;
 
 QColor ToColor(ListRgb c) { return QColor(c.r, c.g, c.b); }
 
 // Draws each line as the statistics list wants it: header bar, aircraft
-// colours by age and marks, highlighted squawk or address.
+// colours by age and marks, highlighted squawk or address. Every row has the
+// same size, whatever its text: the list's scroll width and one text line.
 class ListLineDelegate : public QStyledItemDelegate {
  public:
   using Context = std::function<ListLineContext(int row, int object)>;
   ListLineDelegate(Context context, QObject* parent)
       : QStyledItemDelegate(parent), context_(std::move(context)) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+    return QSize(TForm1::kListScrollWidth, QFontMetrics(option.font).height() + 2);
+  }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {

@@ -18,7 +18,7 @@ bool ReceiverList::AddLogLine(std::string text, int object) {
     if (logOpen_) ok = AppendToLog(kMovedLines);
     lines_.erase(lines_.begin(), lines_.begin() + kMovedLines);
   }
-  lines_.push_back({std::move(text), object});
+  lines_.push_back({std::move(text), object, ++lastSerial_});
   ++revision_;
   return ok;
 }

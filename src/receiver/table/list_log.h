@@ -16,6 +16,9 @@ namespace pellwin {
 struct ListEntry {
   std::string text;  // Windows-1252 bytes
   int object = -1;   // table index of an aircraft line, -1 for none
+  // Numbers the lines in the order they were added (from 1), so a view can
+  // tell which of the lines it shows are still in the list.
+  std::uint64_t serial = 0;
 };
 
 class ReceiverList {
@@ -56,6 +59,7 @@ class ReceiverList {
   bool listDown_ = true;
   bool logOpen_ = false;
   std::uint64_t revision_ = 0;
+  std::uint64_t lastSerial_ = 0;
 };
 
 }  // namespace pellwin

@@ -4,11 +4,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTcpSocket>
 #include <algorithm>
@@ -76,6 +77,11 @@ class MainWindow : public testing::Test {
   void start() {
     window_->BitBtn1Click(false);
     ASSERT_TRUE(window_->started());
+  }
+  // The rows the list view shows.
+  int shownRows() const { return window_->memo1->model()->rowCount(); }
+  QVariant shownRow(int row, int role = Qt::DisplayRole) const {
+    return window_->memo1->model()->index(row, 0).data(role);
   }
 
   fs::path folder_;
@@ -438,15 +444,15 @@ TEST_F(MainWindow, StatisticsTickShowsRatesLightsThresholdAndTheAircraftList) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0], kAircraftListHeader);
   EXPECT_EQ(window_->statusText(4), "A/C: " + std::to_string(lines.size() - 1));
-  EXPECT_EQ(window_->memo1->count(), static_cast<int>(lines.size()));
+  EXPECT_EQ(shownRows(), static_cast<int>(lines.size()));
   // Each aircraft line names its table entry, which the decode pass filled.
-  const int entry = window_->memo1->item(1)->data(Qt::UserRole).toInt();
+  const int entry = shownRow(1, Qt::UserRole).toInt();
   ASSERT_GE(entry, 0);
   EXPECT_EQ(lines[1].substr(0, 6), window_->flightTable()[entry].icao);
   EXPECT_NE(window_->flightTable()[entry].lastupdate, 0);
 }
 
-TEST_F(MainWindow, DecodedFrameLinesReachTheShownListAfterEachRun) {
+TEST_F(MainWindow, DecodedFrameLinesReachTheShownListAndItsLastRowIsDrawn) {
   make({"-nonag", portbase()});
   start();
   ASSERT_TRUE(window_->sblist->pushedDown());
@@ -455,12 +461,25 @@ TEST_F(MainWindow, DecodedFrameLinesReachTheShownListAfterEachRun) {
     return std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("A*", 0) == 0; });
   };
   ASSERT_TRUE(WaitUntil([&] { return frameLines() > 3; }));
-  // Between two runs the shown list holds exactly the list's lines.
+  window_->session().stop();  // no more lines
+  // The view takes up the new lines within a refresh: then it shows exactly the list's lines.
   const auto lines = window_->listLines();
-  ASSERT_EQ(window_->memo1->count(), static_cast<int>(lines.size()));
+  ASSERT_TRUE(WaitUntil([&] { return shownRows() == static_cast<int>(lines.size()); }, 3000));
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    EXPECT_EQ(window_->memo1->item(static_cast<int>(i))->text().toStdString(), lines[i]) << i;
+    EXPECT_EQ(shownRow(static_cast<int>(i)).toString().toStdString(), lines[i]) << i;
   }
+  // Scrolled to the end: the last line is drawn in the list's text colour.
+  const QRect last = window_->memo1->visualRect(window_->memo1->model()->index(shownRows() - 1, 0));
+  const QImage shot = window_->memo1->viewport()->grab().toImage();
+  ASSERT_TRUE(last.top() >= 0 && last.bottom() < shot.height()) << last.y() << " of " << shot.height();
+  int textPixels = 0;
+  for (int y = last.top(); y <= last.bottom(); ++y) {
+    for (int x = last.left(); x < shot.width(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      if (c.green() > 160 && c.red() < 100 && c.blue() < 100) ++textPixels;
+    }
+  }
+  EXPECT_GT(textPixels, 50);
 }
 
 TEST_F(MainWindow, AClickOnTheListFreezesItAndListStaysUpWhileFrozen) {
@@ -492,7 +511,7 @@ TEST_F(MainWindow, AClickOnTheListFreezesItAndListStaysUpWhileFrozen) {
   EXPECT_FALSE(window_->sblist->pushedDown());
 
   // Ctrl + button on the header asks for one sorted rebuild.
-  const QRect header = window_->memo1->visualItemRect(window_->memo1->item(0));
+  const QRect header = window_->memo1->visualRect(window_->memo1->model()->index(0, 0));
   const QPointF at(20, header.center().y());
   QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton,
                     Qt::ControlModifier);
@@ -503,7 +522,7 @@ TEST_F(MainWindow, AClickOnTheListFreezesItAndListStaysUpWhileFrozen) {
   auto sorted = window_->listLines();
   ASSERT_GE(sorted.size(), 2u);
   EXPECT_EQ(sorted[0], kSortedAircraftListHeader);
-  EXPECT_EQ(window_->memo1->item(0)->text().toStdString(), kAircraftListHeader);  // key hidden
+  EXPECT_EQ(shownRow(0).toString().toStdString(), kAircraftListHeader);  // key hidden
   EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(),
                              [](const auto& a, const auto& b) { return ListTextLess(a, b); }));
 }
