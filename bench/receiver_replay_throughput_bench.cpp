@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
       RunEventLoopFor(3000);  // warm-up: the first buffers, the first statistics tick
 
       const std::uint64_t buffers0 = BuffersCompleted(window);
+      const std::uint64_t listChanges0 = window.receiver().list().revision();
       const double cpu0 = ProcessCpuSeconds();
       const auto threads0 = ThreadsCpuSeconds();
       QElapsedTimer wall;
@@ -147,6 +148,7 @@ int main(int argc, char** argv) {
       const auto threads = ThreadsCpuSeconds();
       const std::string gui = std::to_string(getpid());
       const std::uint64_t buffers = BuffersCompleted(window) - buffers0;
+      const std::uint64_t listChanges = window.receiver().list().revision() - listChanges0;
       const double samples = static_cast<double>(buffers) * kPairsPerBuffer;
 
       std::printf("list=%d  wall %.1f s  buffers %llu (both tuners)  samples %.0f\n", listDown ? 1 : 0,
@@ -162,6 +164,7 @@ int main(int argc, char** argv) {
       std::printf("\n");
       std::printf("  samples per CPU-second: %.3g  (%.1fx real time of both tuners)\n", samples / cpu,
                   samples / cpu / 4'000'000.0);
+      std::printf("  list changes per buffer: %.0f\n", static_cast<double>(listChanges) / static_cast<double>(buffers));
       std::printf("  overruns A %llu B %llu\n",
                   static_cast<unsigned long long>(window.session().ring(kTunerA).overruns()),
                   static_cast<unsigned long long>(window.session().ring(kTunerB).overruns()));
