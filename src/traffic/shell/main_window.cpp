@@ -410,7 +410,8 @@ void TForm1::changeEvent(QEvent* event) {
 // --- closing ----------------------------------------------------------------
 
 void TForm1::spbquitClick() {
-  env_.ctx->flags.quitting = true;
+  // `quitting` waits for the "Yes": the timers that fire while the quit
+  // question is open must re-arm, or a "No" would leave them stopped.
   env_.ctx->flags.quitrequested = true;
   close();
 }

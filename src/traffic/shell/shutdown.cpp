@@ -48,8 +48,7 @@ bool QueryClose(const ShutdownDeps& d) {
   AppContext& ctx = d.ctx;
   ctx.step("quit question");
   if (d.ask && !AskQuit(d)) {
-    // The program goes on: a quit button press is taken back, so the timers
-    // that re-arm only while not quitting keep running.
+    // The program goes on as before: a quit button press is taken back.
     ctx.flags.quitting = false;
     ctx.flags.quitrequested = false;
     return false;

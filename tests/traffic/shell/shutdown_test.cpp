@@ -101,7 +101,7 @@ TEST_F(ShutdownTest, AsksTheQuitQuestion) {
 }
 
 TEST_F(ShutdownTest, NoKeepsTheProgramRunningAndTakesTheQuitMarksBack) {
-  ctx.flags.quitting = true;  // as the quit button leaves them
+  ctx.flags.quitting = true;  // whatever marks the quit had set
   ctx.flags.quitrequested = true;
   dialogs.answerMessage(DialogButton::No);
   EXPECT_FALSE(Query());
