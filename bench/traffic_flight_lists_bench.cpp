@@ -21,7 +21,7 @@ namespace {
 constexpr TDateTime kNow = 46000.5;
 
 // The per-window colour caches the pass writes, as the radar windows keep them.
-struct CachingRadar : RadarHooks {
+struct CachingRadar : NoRadarWindows {
   CachingRadar() {
     for (auto& c : colours) c.resize(kMaxFlights);
     for (auto& u : userColored) u.resize(kMaxFlights);

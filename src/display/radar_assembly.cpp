@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
+
+#include <stdexcept>
 
 #include "display/radar_controls.h"
 #include "platform/text_helpers.h"
@@ -25,6 +28,10 @@ RadarAssembly::RadarAssembly(RadarAssemblyDeps deps)
   setFlags(&deps_.ctx->flags.settingsbusy, &deps_.ctx->flags.quitting);
   setPasses(1, &overlay1_);
   setPasses(2, &overlay2_);
+  ledTimer_.setSingleShot(true);
+  ledTimer_.setInterval(kLedOffMs);
+  QObject::connect(&ledTimer_, &QTimer::timeout,
+                   [this] { deps_.traffic->feed().LedTimerFired(); });
 }
 
 RadarAssembly::~RadarAssembly() = default;
@@ -102,6 +109,19 @@ void RadarAssembly::drawScene(int tag, const FlightTable&) {
   // stops and restarts its own view timer.
   if (TGLForm* form = window(tag)) form->DrawScene();
 }
+
+void RadarAssembly::setDataLed(bool on) {
+  for (const QPointer<TGLForm>& w : windows_) {
+    if (!w) continue;
+    auto* led = w->findChild<QLabel*>(QStringLiteral("ALed1"));
+    if (!led) throw std::logic_error("radar window without its data LED ALed1");
+    led->setStyleSheet(on ? QStringLiteral("border-radius: 6px; background: #00FF00;")
+                          : QStringLiteral("border-radius: 6px; background: #303030;"));
+    led->setProperty("ledOn", on);
+  }
+}
+
+void RadarAssembly::armLedTimer() { ledTimer_.start(); }
 
 void RadarAssembly::clearRaster(int index) {
   for (int tag : {1, 2}) cachesOf(tag).clearRaster(index);

@@ -5,6 +5,7 @@
 // everything a frame reads besides the window's own fields.
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -87,6 +88,10 @@ class RadarAssembly : public ShellRadar,
   void setPickedFlight(int index) override;
   void placeLabelByTrack(int tag, int index, const std::string& track) override;
   void fromRadar(int index, int tag, float lat, float lon, float ringLat, float ringLon) override;
+  // The data LED `ALed1` of both windows, and the one-shot timer that puts
+  // it out.
+  void setDataLed(bool on) override;
+  void armLedTimer() override;
 
   // The aircraft table's ring centres from the ring centre each window's
   // frame reads; a window without one keeps its entries.
@@ -100,6 +105,7 @@ class RadarAssembly : public ShellRadar,
   radar_frame::FrameGlobals globals() override;
 
   RadarAssemblyDeps deps_;
+  QTimer ledTimer_;
   std::vector<QPointer<TGLForm>> windows_;  // in creation order; tags are set afterwards
   // Labels, stack list, flight strip and read-out of window 1 and 2.
   radar_frame::AircraftOverlayPasses overlay1_, overlay2_;

@@ -117,7 +117,7 @@ void TForm10::FillListInputs(FlightListInputs& in) const {
 
 void TForm10::ShowLines(std::vector<std::string> lines, const std::string& caption) {
   if (deps_.colours) {
-    const QColor background = ToQColor(deps_.colours->displaycolors[kColorRadarBackground]);
+    const QColor background = ToQColor(deps_.colours->displaycolors[kColorNoPosListBackground]);
     if (lbnopos->palette().color(QPalette::Base) != background) {
       QPalette palette = lbnopos->palette();
       palette.setColor(QPalette::Base, background);

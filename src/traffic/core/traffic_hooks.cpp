@@ -15,7 +15,7 @@ AircraftDatabase& NullAircraftDatabase() {
 }
 
 RadarHooks& NullRadarHooks() {
-  static RadarHooks radar;
+  static NoRadarWindows radar;
   return radar;
 }
 

@@ -60,36 +60,60 @@ class AircraftDatabase {
 class FlightTable;
 
 // The per-window state of the two radar windows (tag 1 and 2) that the core
-// writes, and their frame. Indexes are those of the aircraft table.
+// writes, and their frame. Indexes are those of the aircraft table. Every
+// call is required: a class that stands between the core and the windows
+// must pass each one on, or it does not compile.
 class RadarHooks {
  public:
   virtual ~RadarHooks() = default;
-  virtual bool windowVisible(int /*tag*/) const { return false; }
+  virtual bool windowVisible(int tag) const = 0;
   // Entry `index` of RasterValid := false in both windows.
-  virtual void clearRaster(int /*index*/) {}
+  virtual void clearRaster(int index) = 0;
   // FollowedFlight := -1 in both windows.
-  virtual void clearFollowed() {}
+  virtual void clearFollowed() = 0;
   // PickedFlight2, FollowedFlight and PickedFlight that equal index become -1
   // in both windows, and its RasterValid entry false.
-  virtual void flightDropped(int /*index*/) {}
-  virtual void setUserColored(int /*index*/, bool /*colored*/) {}
+  virtual void flightDropped(int index) = 0;
+  virtual void setUserColored(int index, bool colored) = 0;
   // One window's list colour of an entry (its FlightColor) and its
   // user-colour mark, as the flight-list pass works them out per window.
-  virtual void setFlightColour(int /*tag*/, int /*index*/, const ColorTriple& /*colour*/) {}
-  virtual void setWindowUserColored(int /*tag*/, int /*index*/, bool /*colored*/) {}
-  virtual int labelPosSource(int /*tag*/, int /*index*/) const { return 0; }
-  virtual void setLabelPosSource(int /*tag*/, int /*index*/, int /*source*/) {}
+  virtual void setFlightColour(int tag, int index, const ColorTriple& colour) = 0;
+  virtual void setWindowUserColored(int tag, int index, bool colored) = 0;
+  virtual int labelPosSource(int tag, int index) const = 0;
+  virtual void setLabelPosSource(int tag, int index, int source) = 0;
   // LabelPos := LabelPosOfTrack(track), which also sets LabelPosSource.
-  virtual void placeLabelByTrack(int /*tag*/, int /*index*/, const std::string& /*track*/) {}
+  virtual void placeLabelByTrack(int tag, int index, const std::string& track) = 0;
   // Range and bearing of the flight from the window's ring centre.
-  virtual void fromRadar(int /*index*/, int /*tag*/, float /*lat*/, float /*lon*/,
-                         float /*ringLat*/, float /*ringLon*/) {}
+  virtual void fromRadar(int index, int tag, float lat, float lon, float ringLat,
+                         float ringLon) = 0;
   // PickedFlight := index in both windows.
-  virtual void setPickedFlight(int /*index*/) {}
-  virtual void drawScene(int /*tag*/, const FlightTable& /*table*/) {}
+  virtual void setPickedFlight(int index) = 0;
+  virtual void drawScene(int tag, const FlightTable& table) = 0;
   // The data LED of both windows, and the one-shot timer that puts it out.
-  virtual void setDataLed(bool /*on*/) {}
-  virtual void armLedTimer() {}
+  virtual void setDataLed(bool on) = 0;
+  virtual void armLedTimer() = 0;
+};
+
+// No radar windows at all: the traffic core on its own (its tests, the
+// benchmarks), where nothing shows the table. Fakes derive from it and
+// override what they look at.
+class NoRadarWindows : public RadarHooks {
+ public:
+  bool windowVisible(int) const override { return false; }
+  void clearRaster(int) override {}
+  void clearFollowed() override {}
+  void flightDropped(int) override {}
+  void setUserColored(int, bool) override {}
+  void setFlightColour(int, int, const ColorTriple&) override {}
+  void setWindowUserColored(int, int, bool) override {}
+  int labelPosSource(int, int) const override { return 0; }
+  void setLabelPosSource(int, int, int) override {}
+  void placeLabelByTrack(int, int, const std::string&) override {}
+  void fromRadar(int, int, float, float, float, float) override {}
+  void setPickedFlight(int) override {}
+  void drawScene(int, const FlightTable&) override {}
+  void setDataLed(bool) override {}
+  void armLedTimer() override {}
 };
 
 // The flight-list pass of each tick (no-position list, console lists, log).

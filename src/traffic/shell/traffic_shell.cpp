@@ -6,13 +6,20 @@ namespace torvask {
 
 TrafficShell::TrafficShell(const Clock& clock, std::filesystem::path programFolder,
                            std::unique_ptr<HttpClient> http)
-    : core_(clock, std::move(programFolder)), http_(std::move(http)), feed_(core_, *http_) {
+    : core_(clock, std::move(programFolder)), http_(std::move(http)), feed_(core_, *http_) {}
+
+void TrafficShell::setRadarWindows(RadarHooks& radar) {
   TrafficHooks hooks = core_.hooks();
-  hooks.radar = this;
+  hooks.radar = &radar;
   core_.SetHooks(hooks);
-  ledTimer_.setSingleShot(true);
-  ledTimer_.setInterval(kLedOffMs);
-  QObject::connect(&ledTimer_, &QTimer::timeout, [this] { feed_.LedTimerFired(); });
+}
+
+std::vector<std::string> TrafficShell::missingLinks() const {
+  std::vector<std::string> missing;
+  if (!configReader_) missing.emplace_back("TrafficShell::setConfigReader");
+  for (const std::string& hook : UnsetTrafficHooks(core_.hooks()))
+    missing.push_back("TrafficHooks::" + hook);
+  return missing;
 }
 
 void TrafficShell::resetTables() {
@@ -25,10 +32,8 @@ void TrafficShell::loadCountries() { core_.LoadCountries(); }
 void TrafficShell::feedTick() {
   if (configReader_) {
     auto servers = feed_.servers();
-    TrafficSettings settings = core_.settings();
-    configReader_(servers, settings.parse);
+    configReader_(servers, core_.parseOptions());
     feed_.setServers(servers);
-    core_.ApplySettings(settings);
   }
   feed_.Tick();
 }
@@ -40,8 +45,6 @@ void TrafficShell::expireAll() {
   core_.table.ExpireFlights(core_.Now(), kFarFuture, kFarFuture);
   core_.hooks().lists->UpdateFlightLists(core_.table, core_.Now(), kFarFuture, kFarFuture);
 }
-
-void TrafficShell::armLedTimer() { ledTimer_.start(); }
 
 void ReadFeedSettingsFrom(TrafficShell& traffic, const TForm11& config,
                           std::function<void(ParseOptions&)> more) {

@@ -1,11 +1,12 @@
 #pragma once
 // What the program shell asks of the traffic core: the tables at start-up,
 // the feed tick on the main window's timer and the last ageing at shut-down.
-#include <QTimer>
 #include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/http_client.h"
@@ -17,7 +18,7 @@ namespace torvask {
 
 class TForm11;
 
-class TrafficShell : public ShellTraffic, private RadarHooks {
+class TrafficShell : public ShellTraffic {
  public:
   TrafficShell(const Clock& clock, std::filesystem::path programFolder,
                std::unique_ptr<HttpClient> http);
@@ -28,15 +29,19 @@ class TrafficShell : public ShellTraffic, private RadarHooks {
   void expireAll() override;
   NoPositionLog* noPositionLog() override { return &core_.noposLog; }
 
-  // Reads the decoder server rows and the QNH values of the Configuration
-  // window before each tick, so a change there takes effect at the next poll.
+  // Reads the decoder server rows and the parser options of the
+  // Configuration window before each tick, so a change there takes effect
+  // at the next poll.
   using ConfigReader =
       std::function<void(std::array<FeedServer, kFeedServers>& servers, ParseOptions& parse)>;
   void setConfigReader(ConfigReader reader) { configReader_ = std::move(reader); }
 
-  // The radar windows' side of the core: their frames, caches and picks.
-  // Null (the default) leaves only the data LED timer.
-  void setRadarWindows(RadarHooks* radar) { radar_ = radar; }
+  // The radar windows' side of the core: their frames, caches, picks and
+  // data LEDs. The core calls them directly; they must outlive it.
+  void setRadarWindows(RadarHooks& radar);
+
+  // The names of the links that the assembly must make and has not made.
+  std::vector<std::string> missingLinks() const;
 
   TrafficCore& core() { return core_; }
   Feed& feed() { return feed_; }
@@ -44,34 +49,10 @@ class TrafficShell : public ShellTraffic, private RadarHooks {
   HttpClient& http() { return *http_; }
 
  private:
-  RadarHooks& radar() const { return radar_ ? *radar_ : NullRadarHooks(); }
-  // Everything but the LED timer goes to the radar windows.
-  bool windowVisible(int tag) const override { return radar().windowVisible(tag); }
-  void clearRaster(int index) override { radar().clearRaster(index); }
-  void clearFollowed() override { radar().clearFollowed(); }
-  void flightDropped(int index) override { radar().flightDropped(index); }
-  void setUserColored(int index, bool colored) override { radar().setUserColored(index, colored); }
-  int labelPosSource(int tag, int index) const override { return radar().labelPosSource(tag, index); }
-  void setLabelPosSource(int tag, int index, int source) override {
-    radar().setLabelPosSource(tag, index, source);
-  }
-  void placeLabelByTrack(int tag, int index, const std::string& track) override {
-    radar().placeLabelByTrack(tag, index, track);
-  }
-  void fromRadar(int index, int tag, float lat, float lon, float ringLat, float ringLon) override {
-    radar().fromRadar(index, tag, lat, lon, ringLat, ringLon);
-  }
-  void setPickedFlight(int index) override { radar().setPickedFlight(index); }
-  void drawScene(int tag, const FlightTable& table) override { radar().drawScene(tag, table); }
-  void setDataLed(bool on) override { radar().setDataLed(on); }
-  void armLedTimer() override;
-
   TrafficCore core_;
   std::unique_ptr<HttpClient> http_;
   Feed feed_;
-  QTimer ledTimer_;
   ConfigReader configReader_;
-  RadarHooks* radar_ = nullptr;
 };
 
 // The feed takes its server rows and QNH values from the Configuration

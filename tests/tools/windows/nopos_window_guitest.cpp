@@ -183,7 +183,7 @@ TEST_F(NoPositionWindowTest, ShowsTheLinesSortedWithTheirCaption) {
   EXPECT_EQ(form->windowTitle().toStdString(), "3 no position flights");
   EXPECT_EQ(form->lbnopos->model()->rowCount(), 3);
   EXPECT_EQ(form->lbnopos->palette().color(QPalette::Base),
-            ToQColor(colours.displaycolors[kColorRadarBackground]));
+            ToQColor(colours.displaycolors[kColorNoPosListBackground]));
 }
 
 TEST_F(NoPositionWindowTest, KeepsItsTopLineAcrossRebuilds) {

@@ -28,7 +28,7 @@ struct FakeHttp : HttpClient {
   std::vector<HttpRequest> requests;
 };
 
-struct CountingRadar : RadarHooks {
+struct CountingRadar : NoRadarWindows {
   bool windowVisible(int tag) const override { return tag == 2; }
   void drawScene(int tag, const FlightTable&) override { draws.push_back(tag); }
   void setDataLed(bool on) override { led = on; }

@@ -13,7 +13,7 @@ constexpr TDateTime kNow = 46000.5;  // 2025-12-09 12:00 UTC
 constexpr double kSec = 1.0 / 86400.0;
 
 // The colours and marks the pass gave each window, by (tag, index).
-struct RecordingRadar : RadarHooks {
+struct RecordingRadar : NoRadarWindows {
   void setFlightColour(int tag, int index, const ColorTriple& colour) override {
     colours[{tag, index}] = colour;
   }

@@ -12,7 +12,7 @@ constexpr TDateTime kNow = 46000.5;
 constexpr double kSec = 1.0 / 86400.0;
 
 // Remembers which selections the table asked the radar windows to drop.
-struct RecordingRadar : RadarHooks {
+struct RecordingRadar : NoRadarWindows {
   void flightDropped(int index) override { dropped.insert(index); }
   void clearFollowed() override { ++followedCleared; }
   std::set<int> dropped;

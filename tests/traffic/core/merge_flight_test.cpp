@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 constexpr TDateTime kNow = 46000.5;
 constexpr double kSec = 1.0 / 86400.0;
 
-struct FakeRadar : RadarHooks {
+struct FakeRadar : NoRadarWindows {
   bool windowVisible(int tag) const override { return tag == 1; }
   int labelPosSource(int tag, int index) const override {
     auto it = source.find({tag, index});
@@ -80,7 +80,7 @@ class MergeTest : public ::testing::Test {
     SplitFields(text, fields);
     Tflight rec;
     ResetFlightRecord(rec);
-    EXPECT_TRUE(ParseAircraftLine(fields, rec, now, core.settings().parse));
+    EXPECT_TRUE(ParseAircraftLine(fields, rec, now, core.parseOptions()));
     const std::string hex = rec.hex;
     MergeFlight(core, rec, now);
     return core.table.FindFlight(hex);
