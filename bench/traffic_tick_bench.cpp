@@ -93,8 +93,8 @@ void ParseMergeKnown(benchmark::State& state) {
   AircraftListReader reader;
   const TDateTime now = core.Now();
   auto merge = [&](Tflight& f) { MergeFlight(core, f, now); };
-  reader.ReadAircraftList(reply, now, core.settings().parse, merge);  // all known from here on
-  for (auto _ : state) reader.ReadAircraftList(reply, now, core.settings().parse, merge);
+  reader.ReadAircraftList(reply, now, core.parseOptions(), merge);  // all known from here on
+  for (auto _ : state) reader.ReadAircraftList(reply, now, core.parseOptions(), merge);
   state.SetItemsProcessed(state.iterations() * kAircraft);
   state.counters["lines/s"] =
       benchmark::Counter(static_cast<double>(kAircraft), benchmark::Counter::kIsIterationInvariantRate);
@@ -129,7 +129,7 @@ void ParseMergeNew(benchmark::State& state) {
     core.table.ClearAllFlights();
     std::fill(core.table.atctrailused.begin(), core.table.atctrailused.end(), false);
     state.ResumeTiming();
-    reader.ReadAircraftList(reply, now, core.settings().parse, merge);
+    reader.ReadAircraftList(reply, now, core.parseOptions(), merge);
   }
   state.counters["lines/s"] =
       benchmark::Counter(static_cast<double>(kAircraft), benchmark::Counter::kIsIterationInvariantRate);

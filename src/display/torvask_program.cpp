@@ -107,7 +107,12 @@ TorvaskProgram::TorvaskProgram(TorvaskProgramDeps deps)
   radar.applyListColours = [this] { toolHooks_.applyListColours(); };
   radar.editUserLine = EditUserColourLine;
   radar_ = std::make_unique<RadarAssembly>(std::move(radar));
-  settings_->setAfterLoad([this] { radar_->takeRingCentres(); });
+  settings_->setAfterLoad([this] {
+    radar_->takeRingCentres();
+    // [main] deletedtimeout has no control: the table keeps the loaded value
+    // and nothing else writes it.
+    traffic_.core().table.timeouts.deletedtimeout = settings_->globals().deletedtimeout;
+  });
   env_.makeRadarWindow = [this](const QString& name, const QString& caption) {
     return radar_->makeWindow(name, caption);
   };
@@ -128,7 +133,7 @@ TorvaskProgram::TorvaskProgram(TorvaskProgramDeps deps)
   RegisterToolWindows(env_.toolWindows, tools);
   weather_->wire(toolHooks_);
   RegisterRadarToolWindows();
-  traffic_.setRadarWindows(radar_.get());
+  traffic_.setRadarWindows(*radar_);
   flightLists_ = std::make_unique<DisplayFlightLists>(*radar_, colourTables_,
                                                       traffic_.core().noposLog, consoleLists_);
   TrafficHooks hooks = traffic_.core().hooks();

@@ -18,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "platform/http_client.h"
 #include "platform/registry_store.h"
+#include "traffic/shell/app_hooks.h"
 #include "traffic/shell/config_window.h"
 #include "traffic/shell/main_window.h"
 
@@ -33,6 +34,9 @@ inline TorvaskProgramDeps TestProgramDeps(const std::filesystem::path& dir, Dial
   deps.programFolder = dir;
   deps.instanceFolder = dir;
   deps.keyFile = dir / "settings.key";
+  // No time server is asked: the check counts as failed.
+  static NullTimeCheck noTimeServer;
+  deps.timeCheck = &noTimeServer;
   return deps;
 }
 

@@ -304,7 +304,7 @@ TEST_F(TorvaskLabelsTest, EditorLayoutReachesTheFramesTheFileAndTheNextRun) {
 TEST_F(TorvaskLabelsTest, TheEditorsWindAndTemperatureSwitchesReachTheFeed) {
   auto* editor = qobject_cast<Tlabeleditor*>(program->app().find("labeleditor"));
   ASSERT_NE(editor, nullptr);
-  const ParseOptions& parse = program->traffic().core().settings().parse;
+  const ParseOptions& parse = program->traffic().core().parseOptions();
   for (const bool on : {true, false}) {
     editor->cbshowwinds->setChecked(on);
     editor->cbshowtemp->setChecked(on);

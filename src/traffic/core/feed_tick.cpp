@@ -91,7 +91,7 @@ int Feed::ReadReply(const std::string& body, int retry) {
   core_.hooks().radar->armLedTimer();
   const TDateTime now = core_.Now();
   const bool read = reader_.ReadAircraftList(
-      body, now, core_.settings().parse,
+      body, now, core_.parseOptions(),
       [this, now](Tflight& parsed) { MergeFlight(core_, parsed, now); });
   return read ? kRetryConnected : kRetryWait;
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "traffic/core/countries.h"
@@ -18,13 +19,8 @@
 
 namespace torvask {
 
-// Settings the traffic core reads; the settings load fills it.
-struct TrafficSettings {
-  TimeoutSettings timeouts;
-  ParseOptions parse;               // QNH, transition altitude, wind and OAT labels
-  std::string homeAirport = "HAM";  // the ATC console's home airport
-};
-
+// The core starts with the do-nothing forms, so it runs (and is tested) on
+// its own; the assembled program must replace every one of them.
 struct TrafficHooks {
   AircraftDatabase* database = &NullAircraftDatabase();
   RadarHooks* radar = &NullRadarHooks();
@@ -32,12 +28,20 @@ struct TrafficHooks {
   AlertList* alerts = &NullAlertList();
 };
 
+// The names of the hooks that still are the core's do-nothing forms.
+std::vector<std::string> UnsetTrafficHooks(const TrafficHooks& hooks);
+
 class TrafficCore {
  public:
   TrafficCore(const Clock& clock, std::filesystem::path programFolder);
 
-  void ApplySettings(const TrafficSettings& settings);
-  const TrafficSettings& settings() const { return settings_; }
+  // The parser's options (QNH, transition altitude, wind and OAT labels).
+  // Their owners are the windows that show them: the feed reads them anew
+  // before each tick. The time-outs live in `table.timeouts` and the home
+  // airport in `routes`, where the windows change them and the tick reads
+  // them; nothing keeps a second copy that could be put back over them.
+  ParseOptions& parseOptions() { return parse_; }
+  const ParseOptions& parseOptions() const { return parse_; }
   void SetHooks(const TrafficHooks& hooks);
   const TrafficHooks& hooks() const { return hooks_; }
 
@@ -60,7 +64,7 @@ class TrafficCore {
  private:
   const Clock& clock_;
   std::filesystem::path programFolder_;
-  TrafficSettings settings_;
+  ParseOptions parse_;
   TrafficHooks hooks_;
 };
 
