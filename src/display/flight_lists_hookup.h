@@ -23,6 +23,7 @@ class DisplayFlightLists : public FlightLists {
   // The no-position list window; until it is set, only the log and the
   // colours are written.
   void setListWindow(TForm10* window) { window_ = window; }
+  bool hasListWindow() const { return !window_.isNull(); }
 
   void UpdateFlightLists(FlightTable& table, TDateTime now, TDateTime uinactive,
                          TDateTime udrop) override;

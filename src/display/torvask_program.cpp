@@ -5,6 +5,10 @@
 #include <QCheckBox>
 #include <QListWidget>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "display/radar_controls.h"
 #include "display/stack_list_buttons.h"
 #include "radar/windows/label_editor.h"
@@ -37,6 +41,10 @@ bool EditUserColourLine(ColorValue& colour, std::string& text) {
 }
 
 using namespace window_names;
+
+// The PCR-1000 monitor's UDP receiver is never switched on, so the shut-down
+// finds nothing to switch off.
+void PcrMonitorNeverListens() {}
 
 bool MarkLabel() { return ButtonChecked(kControl, control_window_control::cbmarklabel, true); }
 
@@ -132,6 +140,7 @@ TorvaskProgram::TorvaskProgram(TorvaskProgramDeps deps)
   tools.consoleLists = &consoleLists_;
   RegisterToolWindows(env_.toolWindows, tools);
   weather_->wire(toolHooks_);
+  toolHooks_.switchOffPcrMonitorCall = PcrMonitorNeverListens;
   RegisterRadarToolWindows();
   traffic_.setRadarWindows(*radar_);
   flightLists_ = std::make_unique<DisplayFlightLists>(*radar_, colourTables_,
@@ -139,11 +148,16 @@ TorvaskProgram::TorvaskProgram(TorvaskProgramDeps deps)
   TrafficHooks hooks = traffic_.core().hooks();
   hooks.lists = flightLists_.get();
   traffic_.core().SetHooks(hooks);
+  env_.windowsCreated = [this] {
+    LinkWindows();
+    RequireLinks();
+  };
   app_ = std::make_unique<TorvaskApp>(env_);
 }
 
-bool TorvaskProgram::Create() {
-  if (!app_->Create()) return false;
+bool TorvaskProgram::Create() { return app_->Create(); }
+
+void TorvaskProgram::LinkWindows() {
   flightLists_->setListWindow(qobject_cast<TForm10*>(app_->find(window_names::kNonpos)));
   WireStackListButtons(*radar_, *app_);
   TForm11& config = *app_->configWindow();
@@ -154,7 +168,18 @@ bool TorvaskProgram::Create() {
   });
   settings_->setSbsConfigSaver(
       [&config](const std::filesystem::path& file) { config.SaveSbsConfig(file); });
-  return true;
+}
+
+void TorvaskProgram::RequireLinks() const {
+  std::vector<std::string> missing = env_.hooks.unsetParts();
+  for (const std::vector<std::string>& more :
+       {toolHooks_.unsetCalls(), traffic_.missingLinks(), settings_->unsetLinks()})
+    missing.insert(missing.end(), more.begin(), more.end());
+  if (!flightLists_->hasListWindow()) missing.emplace_back("DisplayFlightLists::setListWindow");
+  if (missing.empty()) return;
+  std::string names;
+  for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+  throw std::logic_error("torvask is not wired up, missing: " + names);
 }
 
 void TorvaskProgram::ReadOtherWindows(radar_frame::FrameGlobals& g) const {

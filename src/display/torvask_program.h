@@ -60,8 +60,15 @@ class TorvaskProgram {
   ColourTables& colourTables() { return colourTables_; }
   RadarAssembly& radar() { return *radar_; }
   const radar_frame::LabelLayout& labelLayout() const { return labelLayout_; }
+  // The links between the parts, as the program has made them.
+  ShellEnv& env() { return env_; }
+  ShellToolHooks& toolHooks() { return toolHooks_; }
 
  private:
+  // The links that need the windows, made once they all exist.
+  void LinkWindows();
+  // Throws std::logic_error naming every link that is not made.
+  void RequireLinks() const;
   // Frame switches kept in the Configuration window, the label editor, the
   // control window and the stack list windows.
   void ReadOtherWindows(radar_frame::FrameGlobals& g) const;

@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -154,6 +156,37 @@ TEST_F(TorvaskProgramTest, RadarWindowsStartFromTheSettingsFile) {
     EXPECT_EQ(radar->checkedMapFolders(), (std::vector<std::string>{"beta", "Waypoints"}));
   }
   QuitProgram(*program, dialogs);
+}
+
+// A link between the parts that the program needs and nobody made stops the
+// start-up with the link's name, before any window is used.
+TEST_F(TorvaskProgramTest, StartWithALinkMissingFailsWithItsName) {
+  const struct {
+    const char* link;
+    std::function<void(TorvaskProgram&)> unset;
+  } rows[] = {
+      {"ShellHooks::tools", [](TorvaskProgram& p) { p.env().hooks.tools = nullptr; }},
+      {"ShellHooks::timeCheck", [](TorvaskProgram& p) { p.env().hooks.timeCheck = nullptr; }},
+      {"ShellToolHooks::weatherTimerCall",
+       [](TorvaskProgram& p) { p.toolHooks().weatherTimerCall = nullptr; }},
+      {"TrafficHooks::lists", [](TorvaskProgram& p) {
+         TrafficHooks hooks = p.traffic().core().hooks();
+         hooks.lists = &DefaultFlightLists();
+         p.traffic().core().SetHooks(hooks);
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.link);
+    TorvaskProgram program(TestProgramDeps(dir, dialogs, registry));
+    row.unset(program);
+    try {
+      program.Create();
+      ADD_FAILURE() << "started without " << row.link;
+    } catch (const std::logic_error& e) {
+      EXPECT_NE(std::string(e.what()).find(row.link), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(program.context().flags.startupdone);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "traffic/shell/app_hooks.h"
 
+#include <utility>
+
 namespace torvask {
 
 namespace {
@@ -15,5 +17,17 @@ ShellTraffic& ShellHooks::Traffic() const { return traffic ? *traffic : nullTraf
 ShellRadar& ShellHooks::Radar() const { return radar ? *radar : nullRadar; }
 ShellTools& ShellHooks::Tools() const { return tools ? *tools : nullTools; }
 ShellTimeCheck& ShellHooks::TimeCheck() const { return timeCheck ? *timeCheck : nullTimeCheck; }
+
+std::vector<std::string> ShellHooks::unsetParts() const {
+  const std::pair<const char*, bool> parts[] = {{"settings", settings != nullptr},
+                                                {"traffic", traffic != nullptr},
+                                                {"radar", radar != nullptr},
+                                                {"tools", tools != nullptr},
+                                                {"timeCheck", timeCheck != nullptr}};
+  std::vector<std::string> unset;
+  for (const auto& [name, set] : parts)
+    if (!set) unset.push_back(std::string("ShellHooks::") + name);
+  return unset;
+}
 
 }  // namespace torvask

@@ -2,8 +2,9 @@
 // The calls the program shell makes into the settings file, the traffic
 // tables, the radar windows and the tool windows during start-up and
 // shut-down (and the Configuration window's calls into the data-source
-// binding of the tools). Each interface does nothing by default; the parts behind them
-// override what they provide and the program wires them in.
+// binding of the tools). Each interface does nothing by default, so the
+// shell runs on its own in its tests; the parts behind them override what
+// they provide and the program wires every one in.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -109,7 +110,9 @@ class NullTimeCheck : public ShellTimeCheck {
   }
 };
 
-// The parts the shell calls; missing ones fall back to the null forms.
+// The parts the shell calls. The shell's own tests leave some unset, which
+// then do nothing; the program sets all of them and checks that with
+// unsetParts() before its start-up.
 struct ShellHooks {
   ShellSettings* settings = nullptr;
   ShellTraffic* traffic = nullptr;
@@ -122,6 +125,8 @@ struct ShellHooks {
   ShellRadar& Radar() const;
   ShellTools& Tools() const;
   ShellTimeCheck& TimeCheck() const;
+  // The names of the parts that are not set.
+  std::vector<std::string> unsetParts() const;
 };
 
 }  // namespace torvask

@@ -154,6 +154,7 @@ bool TorvaskApp::Create() {
   form1_->show();
   recordTags();
 
+  if (env_.windowsCreated) env_.windowsCreated();
   TForm1* form1 = form1_;
   auto* form5 = add(std::make_unique<TForm5>([form1] { form1->buReceiveClick(); }), "TForm5");
   form5->FormCreate();

@@ -57,6 +57,11 @@ struct ShellEnv {
   // of the local listener its datagrams go to.
   HttpClient* relayHttp = nullptr;
   std::uint16_t relayPort = 7979;
+  // Runs once every window exists, before the start-up: the program makes
+  // the links that need its windows and checks all of them (it throws,
+  // naming each missing link). The shell on its own has no program to
+  // check and leaves it empty.
+  std::function<void()> windowsCreated;
 };
 
 // The windows the main window shows, hides or drives.

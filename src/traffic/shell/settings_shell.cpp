@@ -149,4 +149,11 @@ void SettingsShell::saveButton() {
   named().save(true);
 }
 
+std::vector<std::string> SettingsShell::unsetLinks() const {
+  std::vector<std::string> unset;
+  if (!sbsSaver_) unset.emplace_back("SettingsShell::setSbsConfigSaver");
+  if (!afterLoad_) unset.emplace_back("SettingsShell::setAfterLoad");
+  return unset;
+}
+
 }  // namespace torvask

@@ -74,6 +74,9 @@ class SettingsShell : public ShellSettings {
   // Run after every load: the start-up's and each named configuration's.
   void setAfterLoad(std::function<void()> afterLoad) { afterLoad_ = std::move(afterLoad); }
 
+  // The names of the links that the program has not set.
+  std::vector<std::string> unsetLinks() const;
+
   SettingsEngine& engine();
   SettingsGlobals& globals() { return globals_; }
   QtSettingsControls& controls() { return controls_; }

@@ -1,11 +1,13 @@
 #pragma once
 // The shell's calls into the tool windows as one settable function each, so
-// every tool window wires only the calls it answers; an unset call does
-// what ShellTools does by default.
+// every tool window wires the calls it answers. The program sets every one
+// (a call that is meant to do nothing is set to a named do-nothing) and
+// checks that with unsetCalls() before its start-up.
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "traffic/shell/app_hooks.h"
@@ -66,6 +68,32 @@ class ShellToolHooks : public ShellTools {
   }
   std::optional<ReceiverPosition> applySbsPosition(const ReceiverPositionTexts& texts) override {
     return applySbsPositionCall ? applySbsPositionCall(texts) : std::nullopt;
+  }
+
+ // The names of the calls that nothing has set.
+  std::vector<std::string> unsetCalls() const {
+    const std::pair<const char*, bool> calls[] = {
+        {"loadSbsDriversCall", bool(loadSbsDriversCall)},
+        {"labelEditorReloadCall", bool(labelEditorReloadCall)},
+        {"applyListColoursCall", bool(applyListColoursCall)},
+        {"setLabelEditorDayLogsCall", bool(setLabelEditorDayLogsCall)},
+        {"openAircraftDatabaseCall", bool(openAircraftDatabaseCall)},
+        {"logSessionEventCall", bool(logSessionEventCall)},
+        {"storeLocationRecordCall", bool(storeLocationRecordCall)},
+        {"storeLocationRecordOfCall", bool(storeLocationRecordOfCall)},
+        {"closeSessionRecordCall", bool(closeSessionRecordCall)},
+        {"closeAircraftDatabaseCall", bool(closeAircraftDatabaseCall)},
+        {"startRouteFetchTimerCall", bool(startRouteFetchTimerCall)},
+        {"hideDetailsPicturePanelCall", bool(hideDetailsPicturePanelCall)},
+        {"switchOffPcrMonitorCall", bool(switchOffPcrMonitorCall)},
+        {"weatherTimerCall", bool(weatherTimerCall)},
+        {"weatherTextCall", bool(weatherTextCall)},
+        {"notifySbsPositionCall", bool(notifySbsPositionCall)},
+        {"applySbsPositionCall", bool(applySbsPositionCall)}};
+    std::vector<std::string> unset;
+    for (const auto& [name, set] : calls)
+      if (!set) unset.push_back(std::string("ShellToolHooks::") + name);
+    return unset;
   }
 
  private:
