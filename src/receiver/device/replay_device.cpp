@@ -19,6 +19,11 @@ namespace {
 constexpr std::uint32_t kXtalHz = 28'800'000;
 constexpr std::uint32_t kDefaultBlockLength = 16 * 32 * 512;  // the library's default
 constexpr std::uint32_t kPacingRate = 2'000'000;  // when no sample rate was set
+// The file is read this many bytes at a time (rounded down to whole blocks)
+// and handed over block by block: a read call per block cost the reader
+// thread more than its copies. Larger chunks were slower again where two
+// readers share a core's caches (256 KiB took three times the CPU of 64 KiB).
+constexpr std::size_t kReadChunkBytes = 64 * 1024;
 
 // Gain steps in tenths of dB, as the two common tuners report them.
 const std::vector<int> kE4000Gains = {-10, 15, 40, 65, 90, 115, 140, 165, 190, 215, 240, 290, 340, 420};
@@ -300,6 +305,23 @@ int ReplayDevice::resetBuffer(SdrHandle handle) {
   return std::fseek(tuner->file, 0, SEEK_SET) == 0 ? 0 : -1;
 }
 
+// The next chunk of the file; at its end the file starts again (loop) or
+// atEnd is set. Returns the bytes read.
+std::size_t ReplayDevice::readChunk(Tuner& tuner, std::vector<std::uint8_t>& chunk, bool& atEnd) const {
+  const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), tuner.file);
+  if (got < chunk.size() && std::feof(tuner.file)) {
+    // A file that holds nothing cannot loop.
+    const bool empty = got == 0 && std::ftell(tuner.file) == 0;
+    if (options_.end == ReplayEnd::Loop && !empty) {
+      std::clearerr(tuner.file);
+      std::fseek(tuner.file, 0, SEEK_SET);
+    } else {
+      atEnd = true;
+    }
+  }
+  return got;
+}
+
 int ReplayDevice::readAsync(SdrHandle handle, SdrBlockSink& sink, std::uint32_t bufferCount,
                             std::uint32_t blockLength) {
   Tuner* tuner = find(handle);
@@ -311,34 +333,33 @@ int ReplayDevice::readAsync(SdrHandle handle, SdrBlockSink& sink, std::uint32_t 
     tuner->cancel = false;
   }
   if (blockLength == 0) blockLength = kDefaultBlockLength;
-  std::vector<std::uint8_t> block(blockLength);
+  std::vector<std::uint8_t> chunk(std::max<std::size_t>(1, kReadChunkBytes / blockLength) * blockLength);
+  std::size_t chunkBytes = 0;  // read into the chunk
+  std::size_t handedOver = 0;  // of those, handed to the sink
   using SteadyClock = std::chrono::steady_clock;
   auto due = SteadyClock::now();
-  bool atEnd = false;
+  bool atEnd = false;  // the file is read to its end and does not loop
 
   std::unique_lock lock(tuner->mutex);
   while (!tuner->cancel) {
-    if (atEnd) {  // a quiet dongle: nothing until cancelled
+    if (atEnd && handedOver == chunkBytes) {  // a quiet dongle: nothing until cancelled
       tuner->wake.wait(lock, [&] { return tuner->cancel; });
       break;
     }
     lock.unlock();
     if (options_.pace == ReplayPace::Lockstep) sink.waitForRoom();
-    std::size_t got = std::fread(block.data(), 1, blockLength, tuner->file);
-    if (got < blockLength && std::feof(tuner->file)) {
-      // A file that holds nothing cannot loop.
-      bool empty = got == 0 && std::ftell(tuner->file) == 0;
-      if (options_.end == ReplayEnd::Loop && !empty) {
-        std::clearerr(tuner->file);
-        std::fseek(tuner->file, 0, SEEK_SET);
-      } else {
-        atEnd = true;
-      }
+    if (handedOver == chunkBytes) {
+      chunkBytes = readChunk(*tuner, chunk, atEnd);
+      handedOver = 0;
     }
+    // Whole blocks, and a shorter last one where the file ends.
+    const std::size_t got = std::min<std::size_t>(blockLength, chunkBytes - handedOver);
+    const std::uint8_t* block = chunk.data() + handedOver;
+    handedOver += got;
     lock.lock();
     if (got == 0 || tuner->cancel) continue;
     lock.unlock();
-    sink.onBlock(block.data(), got);
+    sink.onBlock(block, got);
     lock.lock();
     if (options_.pace == ReplayPace::Realtime) {
       std::uint32_t rate = tuner->rate ? tuner->rate : kPacingRate;

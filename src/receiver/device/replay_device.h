@@ -20,8 +20,9 @@
 //                                     frequencies are refused (default: all)
 //   PELLWIN_REPLAY_TUNER=code         tuner type code, 1 (E4000) or 5 (R820T, default)
 //
-// Blocks are the block length asked for, read straight from the file; the
-// last block of the file is shorter when the file length is no multiple of it.
+// Blocks are the block length asked for, cut from chunks of about 64 KiB read
+// from the file; the last block of the file is shorter when the file length is
+// no multiple of it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -95,6 +96,7 @@ class ReplayDevice : public SdrDevice {
 
  private:
   Tuner* find(SdrHandle handle) const;
+  std::size_t readChunk(Tuner& tuner, std::vector<std::uint8_t>& chunk, bool& atEnd) const;
   std::string fileFor(std::uint32_t index) const;
 
   ReplayOptions options_;

@@ -209,6 +209,44 @@ TEST_F(ReplayFiles, StopAtEndDeliversTheFileOnceInBlocksWithAShortLastBlock) {
   EXPECT_EQ(sink.roomWaits, 0) << "full pace never waits for the consumer";
 }
 
+// Read calls of this process so far (every thread), from the kernel's count.
+std::uint64_t ReadCalls() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  std::uint64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "syscr:") return value;
+  }
+  return 0;
+}
+
+// The file is read in chunks of 64 KiB and still handed over in blocks of
+// the length asked for.
+TEST_F(ReplayFiles, ReadsTheFileInLargeChunksAndHandsOverBlocks) {
+  constexpr std::size_t kSize = 64 * 8192 + 100;  // 512 KiB and a short last block
+  std::string path = file("a.bin", kSize);
+  ReplayDevice device(options({path}, ReplayEnd::Stop));
+  SdrHandle h = nullptr;
+  ASSERT_EQ(device.open(h, 0), 0);
+  Collector sink(device, h, 0);
+  const std::uint64_t callsBefore = ReadCalls();
+  int result = -99;
+  std::thread reader([&] { result = device.readAsync(h, sink, 0, SdrDevice::kBlockLength); });
+  ASSERT_TRUE(sink.waitForBytes(kSize));
+  while (device.cancelAsync(h) != 0) std::this_thread::yield();
+  reader.join();
+  const std::uint64_t calls = ReadCalls() - callsBefore;
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(sink.bytes, contents("a.bin"));
+  ASSERT_EQ(sink.sizes.size(), 65u);
+  EXPECT_EQ(sink.sizes.back(), 100u);
+  sink.sizes.pop_back();
+  EXPECT_EQ(sink.sizes, std::vector<std::size_t>(64, 8192));
+  // 9 chunks (the last one short) and this test's own reads of the count;
+  // block by block it would take 65.
+  EXPECT_LE(calls, 9u + 4u);
+}
+
 TEST_F(ReplayFiles, LoopStartsAgainAfterTheShortBlock) {
   std::string path = file("a.bin", 8192 + 50);
   ReplayDevice device(options({path}, ReplayEnd::Loop));
