@@ -81,6 +81,9 @@ std::string GetMapUrl(std::string_view base, const ViewExtents& x, std::string_v
 
 bool IsValidImageName(std::string_view name) {
   if (name.empty() || name.front() == '.') return false;
+  // The mosaic list stores names as settings values, which lose blanks at
+  // their ends: such a picture would drop out of its place in the list.
+  if (name.front() == ' ' || name.back() == ' ') return false;
   if (name.find("..") != std::string_view::npos) return false;
   for (unsigned char c : name)
     if (c < 0x20 || c == 0x7f || c == '/' || c == '\\') return false;

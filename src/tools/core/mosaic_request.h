@@ -38,8 +38,9 @@ LayerStyles StylesOfLayer(std::string_view layer, int month);
 std::string GetMapUrl(std::string_view base, const ViewExtents& extents, std::string_view layer,
                       std::string_view style);
 
-// A picture name that stays inside the mosaic folder: no "/", "\", "..",
-// leading "." or control characters. The empty name is checked apart.
+// A picture name that stays inside the mosaic folder and keeps its place in
+// the mosaic list: no "/", "\", "..", leading ".", control characters or
+// blanks at either end. The empty name is checked apart.
 bool IsValidImageName(std::string_view name);
 
 // "http://host[:port]" with a plain host name or IPv4 address; none for

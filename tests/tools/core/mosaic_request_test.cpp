@@ -63,7 +63,7 @@ TEST(MosaicRequestTest, StylesOfEachKindOfLayer) {
 TEST(MosaicRequestTest, ImageNamesStayInsideTheFolder) {
   for (const char* good : {"alps", "north sea 2", "a.b"}) EXPECT_TRUE(IsValidImageName(good)) << good;
   for (const char* bad : {"", "../x", "a/b", "a\\b", "..", ".hidden", "a..b", "tab\there",
-                          "line\nbreak"})
+                          "line\nbreak", " alps", "alps "})
     EXPECT_FALSE(IsValidImageName(bad)) << bad;
 }
 

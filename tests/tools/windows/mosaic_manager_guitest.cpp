@@ -137,6 +137,7 @@ TEST_F(MosaicManagerTest, BadNameOrViewSendsNothing) {
   const Row rows[] = {{"", true, "Enter an image name"},
                       {"../escape", true, "Invalid image name"},
                       {".hidden", true, "Invalid image name"},
+                      {"alps ", true, "Invalid image name"},
                       {"alps", false, "Radar #1 not available"}};
   for (const Row& r : rows) {
     radar1Shown = r.shown;
