@@ -19,6 +19,7 @@
 #include "traffic/settings/control_names.h"
 #include "traffic/shell/config_window.h"
 #include "ui/qt_text.h"
+#include "ui/window_place.h"
 
 namespace torvask {
 
@@ -69,6 +70,7 @@ void ReadRadarSites(const QWidget* control, radar_frame::FrameGlobals& g) {
 
 TorvaskProgram::TorvaskProgram(TorvaskProgramDeps deps)
     : deps_(std::move(deps)), traffic_(*deps_.clock, deps_.programFolder, std::move(deps_.http)) {
+  PlaceShownWindows(&windowPlacement_);
   SettingsShellDeps settings;
   settings.ctx = &ctx_;
   settings.dialogs = deps_.dialogs;

@@ -4,6 +4,8 @@
 // and the colour tables. RunTorvask builds it with the machine's clock,
 // dialogs, registry and network; tests build it with their fakes and drive
 // it like a user.
+#include <QObject>
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -75,6 +77,8 @@ class TorvaskProgram {
   void RegisterRadarToolWindows();
 
   TorvaskProgramDeps deps_;
+  // Owns the rule that places every window when it is shown; outlives them.
+  QObject windowPlacement_;
   AppContext ctx_;
   ShellEnv env_;
   TrafficShell traffic_;

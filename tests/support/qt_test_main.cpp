@@ -1,5 +1,6 @@
 // Entry point of the tests that need a QApplication (windows, timers,
-// sockets on the event loop). The tests run under xvfb-run.
+// sockets on the event loop). The tests run under xvfb-run, or on a desktop
+// of their own when SUITE_TEST_DESKTOP names its screen size.
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+
+#include "private_desktop.h"
 
 namespace {
 
@@ -47,6 +50,11 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   // Listing the tests needs no display.
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+  // Outlives the application, whose connection it serves.
+  PrivateDesktop desktop;
+  if (const char* screen = std::getenv("SUITE_TEST_DESKTOP"); screen && *screen) {
+    if (!desktop.start(screen)) return 1;
+  }
   if (!WaitForDisplay(std::chrono::seconds(30))) {
     std::fprintf(stderr, "The X display refused every connection for 30 s.\n");
     return 1;

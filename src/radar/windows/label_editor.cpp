@@ -14,6 +14,7 @@
 #include "traffic/settings/control_names.h"
 #include "ui/controls.h"
 #include "ui/qt_text.h"
+#include "ui/window_place.h"
 
 namespace torvask {
 
@@ -195,7 +196,7 @@ void Tlabeleditor::layOut() {
 void Tlabeleditor::FormCreate() {
   const LabelLayoutFile file = ReadLabelLayoutFile(env_.programFolder / kLabelLayoutFileName);
   layout_ = file.layout;
-  move(file.left, file.top);
+  MoveFrameCorner(this, {file.left, file.top});
   for (int v = 0; v < kLabelVariants; ++v)
     variantCombos[std::size_t(v)]->setItemIndex(layout_.variants[std::size_t(v)]);
   {
@@ -257,8 +258,8 @@ void Tlabeleditor::save() {
   LabelLayoutFile file;
   file.layout = layout_;
   file.activeTab = activePage();
-  file.top = y();
-  file.left = x();
+  file.top = FrameCorner(this).y();
+  file.left = FrameCorner(this).x();
   if (WriteLabelLayoutFile(env_.programFolder / kLabelLayoutFileName, file) || !env_.dialogs)
     return;
   MessageBoxRequest box;

@@ -33,6 +33,7 @@
 #include "ui/controls.h"
 #include "ui/qt_text.h"
 #include "ui/speed_button.h"
+#include "ui/window_place.h"
 
 namespace pellwin {
 
@@ -86,6 +87,7 @@ TForm1::TForm1(ReceiverWindowSetup setup, QWidget* parent)
   tray_ = new ReceiverTray(this);
   connectHandlers();
   qApp->installEventFilter(this);
+  PlaceShownWindows(this);
   FormCreate();
 }
 
@@ -341,7 +343,7 @@ void TForm1::InitForm() {
       {settings_.table1, settings_.table2, settings_.table3, settings_.table4});
   updateHttpValues();
   if (!switches_.nonag) {
-    form3_->move(x() + 10, y() + 10);
+    MoveFrameCorner(form3_, FrameCorner(this) + QPoint(10, 10));
     form3_->CheckBox1->setVisible(settings_.runCount > 2);
     if (!form3_->CheckBox1->isChecked()) form3_->show();
   }
@@ -371,15 +373,15 @@ void TForm1::applySettings() {
   form2_->Edit2->setText(ToQString(s.udpPort));
   sbudpout->setPushedDown(s.udpOut);
   sbudpoutClick();
-  move(s.formLeft, s.formTop);
+  MoveFrameCorner(this, {s.formLeft, s.formTop});
   form3_->CheckBox1->setChecked(s.runAgain);
   form2_->edid->setText(ToQString(s.stationId));
-  form2_->move(s.form2Left, s.form2Top);
+  MoveFrameCorner(form2_, {s.form2Left, s.form2Top});
   form2_->setHomeLocation(s.homeNorth, s.homeEast);
   form2_->ednorth->setText(ToQString(s.homeNorthText));
   form2_->edeast->setText(ToQString(s.homeEastText));
   form2_->cblocal->setChecked(s.homeUse);
-  orlevo_->move(s.orlevoLeft, s.orlevoTop);
+  MoveFrameCorner(orlevo_, {s.orlevoLeft, s.orlevoTop});
   orlevo_->applySettings({s.contrast, s.threshold, s.contrastz, s.thresholdz, s.ytspan, s.lastdir});
   settingControls_ = false;
   syncTunerControls();
@@ -406,20 +408,20 @@ void TForm1::collectSettings() {
   s.udpOut = sbudpout->pushedDown();
   s.udpIp = FromQString(form2_->Edit1->text());
   s.udpPort = FromQString(form2_->Edit2->text());
-  s.formLeft = x();
-  s.formTop = y();
+  s.formLeft = FrameCorner(this).x();
+  s.formTop = FrameCorner(this).y();
   s.runAgain = form3_->CheckBox1->isChecked();
   s.stationId = FromQString(form2_->edid->text());
-  s.form2Left = form2_->x();
-  s.form2Top = form2_->y();
+  s.form2Left = FrameCorner(form2_).x();
+  s.form2Top = FrameCorner(form2_).y();
   HomeLocation home = form2_->homeLocation();
   s.homeNorth = home.lat;
   s.homeEast = home.lon;
   s.homeNorthText = FromQString(form2_->ednorth->text());
   s.homeEastText = FromQString(form2_->edeast->text());
   s.homeUse = form2_->cblocal->isChecked();
-  s.orlevoLeft = orlevo_->x();
-  s.orlevoTop = orlevo_->y();
+  s.orlevoLeft = FrameCorner(orlevo_).x();
+  s.orlevoTop = FrameCorner(orlevo_).y();
   const OrlevoSettings orlevo = orlevo_->collectSettings();
   s.contrast = orlevo.contrast;
   s.threshold = orlevo.threshold;

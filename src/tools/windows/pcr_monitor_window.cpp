@@ -6,6 +6,7 @@
 #include "traffic/settings/control_names.h"
 #include "ui/controls.h"
 #include "ui/qt_text.h"
+#include "ui/window_place.h"
 
 namespace torvask {
 
@@ -28,7 +29,7 @@ Tfopcrmon::Tfopcrmon(const std::filesystem::path& programFolder)
   pcrtimer->setObjectName("pcrtimer");
   pcrtimer->setInterval(kTimerMs);
   connect(pcrtimer, &QTimer::timeout, this, &Tfopcrmon::pcrtimerTimer);
-  move(settings_.left, settings_.top);
+  MoveFrameCorner(this, {settings_.left, settings_.top});
 }
 
 Tfopcrmon::~Tfopcrmon() = default;
@@ -50,8 +51,8 @@ void Tfopcrmon::pcrtimerTimer() {
 
 void Tfopcrmon::closeEvent(QCloseEvent* event) {
   if (ini_) {
-    settings_.left = x();
-    settings_.top = y();
+    settings_.left = FrameCorner(this).x();
+    settings_.top = FrameCorner(this).y();
     WritePcrMonitorSettings(*ini_, settings_);
     ini_->save();
     ini_.reset();

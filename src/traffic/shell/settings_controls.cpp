@@ -16,9 +16,7 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVariant>
-#include <QWindow>
 #include <algorithm>
 
 #include "ui/check_box.h"
@@ -27,34 +25,13 @@
 #include "ui/qt_text.h"
 #include "ui/radio_group.h"
 #include "ui/speed_button.h"
+#include "ui/window_place.h"
 
 namespace torvask {
 
 namespace {
 
 QString Name(const std::string& name) { return QString::fromLatin1(name.c_str()); }
-
-// The frame corner a load has just asked for: its left and its top are set
-// one after the other, and the window reports the new corner only once the
-// desktop has moved it.
-constexpr const char* kAskedCorner = "settingsAskedCorner";
-
-QPoint FrameCorner(const QWidget* w) {
-  const QVariant asked = w->property(kAskedCorner);
-  return asked.isValid() ? asked.toPoint() : w->pos();
-}
-
-// Left and top are those of the window's frame, as pos() reads them. A
-// window that exists before the desktop has framed it (the main window is
-// shown before the load) knows no frame yet, and QWidget::move would place
-// its client area there: it crept up by its title bar at every start. The
-// window system places the frame itself when asked for the frame's corner.
-void MoveFrameCorner(QWidget* w, QPoint corner) {
-  w->setProperty(kAskedCorner, corner);
-  QTimer::singleShot(0, w, [w] { w->setProperty(kAskedCorner, QVariant()); });
-  if (QWindow* handle = w->windowHandle()) handle->setFramePosition(corner);
-  else w->move(corner);
-}
 
 // The geometry a window returns to when it is no longer maximised.
 QRect Bounds(const QWidget* w) { return w->isMaximized() ? w->normalGeometry() : w->geometry(); }
@@ -75,8 +52,8 @@ void SetBounds(QWidget* w, TargetKind kind, int value) {
   switch (kind) {
     case TargetKind::Left: MoveFrameCorner(w, {value, FrameCorner(w).y()}); break;
     case TargetKind::Top: MoveFrameCorner(w, {FrameCorner(w).x(), value}); break;
-    case TargetKind::Width: w->resize(value, w->height()); break;
-    default: w->resize(w->width(), value); break;
+    case TargetKind::Width: ResizeWindow(w, {value, w->height()}); break;
+    default: ResizeWindow(w, {w->width(), value}); break;
   }
 }
 

@@ -24,6 +24,7 @@
 #include "traffic/settings/settings_rows.h"
 #include "traffic/shell/app_context.h"
 #include "traffic/shell/settings_controls.h"
+#include "ui/window_place.h"
 
 using namespace torvask;
 namespace fs = std::filesystem;
@@ -162,7 +163,7 @@ TEST(PcrMonitorWindowTest, ReadsItsFileAtCreationAndWritesItOnClose) {
   monitor.UDPServer1UDPRead("xxK0012150000");
   EXPECT_EQ(monitor.pcrfrequency(), "121.500");
 
-  monitor.move(80, 90);
+  MoveFrameCorner(&monitor, {80, 90});
   monitor.close();
   const IniFile written(dir / "pcrmon.ini");
   EXPECT_EQ(written.readInteger("port", "udp", 0), 9123);

@@ -1,0 +1,152 @@
+// pellwin's windows on a desktop that frames them (a screen of the size
+// SUITE_TEST_DESKTOP names, with openbox): shown, closed and started again,
+// each stays where it was; hostile places in pellwin.ini, up to the largest
+// a file can hold, end inside the screen and are saved from there.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
+#include <QWindow>
+#include <climits>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "../start_stop_test_helpers.h"
+#include "fixtures/temp_folder.h"
+#include "platform/dialogs.h"
+#include "platform/ini_file.h"
+#include "receiver/app/config_dialog.h"
+#include "receiver/app/main_window.h"
+#include "receiver/app/nag_screen.h"
+#include "receiver/app/orlevo_window.h"
+#include "ui/window_place.h"
+
+using namespace pellwin;
+
+namespace {
+
+using namespace start_stop_test;
+namespace fs = std::filesystem;
+
+const char* const kPlacedSections[] = {"form", "form2", "orlevo"};
+
+bool WaitUntil(const std::function<bool()>& condition, int limitMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition()) {
+    if (timer.elapsed() > limitMs) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+  return true;
+}
+
+bool Settled(const QWidget* w) {
+  const QWindow* handle = w->windowHandle();
+  return handle && handle->isExposed() && handle->frameMargins().top() > 0 &&
+         handle->framePosition() == FrameCorner(w);
+}
+
+class PellwinWindowPlaces : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = MakeTempFolder("pellwin_places");
+    ASSERT_FALSE(folder_.empty());
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  fs::path settings() const { return folder_ / "pellwin.ini"; }
+
+  // Starts pellwin, shows each of its windows, checks them and closes it.
+  void RunOnce(const std::function<void(const std::vector<QWidget*>&)>& whileShown = {}) {
+    ReceiverWindowSetup setup;
+    setup.dialogs = &dialogs_;
+    setup.clock = &clock_;
+    setup.programFolder = folder_;
+    setup.commandLine = "\"/opt/pellwin\"";
+    setup.receiver = MakeReceiver(setup, std::make_unique<ReplayDevice>(ReplayOf()), QHostAddress::LocalHost);
+    TForm1 window(std::move(setup));
+    window.setQuit([] {});
+    window.InitForm();
+    window.show();
+    const std::vector<QWidget*> shown = {&window, window.configDialog(), window.nagScreen(),
+                                         window.orlevoWindow()};
+    for (QWidget* w : shown) w->show();
+    for (QWidget* w : shown) {
+      EXPECT_TRUE(WaitUntil([w] { return Settled(w); }, 20000))
+          << w->objectName().toStdString() << " frame at " << w->frameGeometry().x() << ","
+          << w->frameGeometry().y() << ", asked " << FrameCorner(w).x() << "," << FrameCorner(w).y();
+    }
+    if (whileShown) whileShown(shown);
+    window.closeWithoutAsking();
+  }
+
+  std::map<std::string, int> Stored() const {
+    std::map<std::string, int> values;
+    const IniFile ini(settings());
+    for (const char* section : kPlacedSections) {
+      for (const char* key : {"left", "top"})
+        values[std::string(section) + " " + key] = ini.readInteger(section, key, INT_MIN);
+    }
+    return values;
+  }
+
+  fs::path folder_;
+  ScriptedDialogs dialogs_;
+  FakeClock clock_{UtcTimePoint(2026, 12, 17, 4, 0, 0)};
+};
+
+TEST_F(PellwinWindowPlaces, EveryWindowStaysWhereItWasOverThreeRestarts) {
+  {
+    IniFile ini(settings());
+    int n = 0;
+    for (const char* section : kPlacedSections) {
+      ++n;
+      ini.writeInteger(section, "left", 60 + 90 * n);
+      ini.writeInteger(section, "top", 40 + 70 * n);
+    }
+    ini.save();
+  }
+  RunOnce();
+  const std::map<std::string, int> first = Stored();
+  for (int restart = 1; restart <= 3; ++restart) {
+    SCOPED_TRACE("restart " + std::to_string(restart));
+    RunOnce();
+    const std::map<std::string, int> again = Stored();
+    for (const auto& [name, value] : first) EXPECT_EQ(again.at(name), value) << name;
+  }
+}
+
+TEST_F(PellwinWindowPlaces, HostilePlacesEndInsideTheScreenAndAreSavedFromThere) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  {
+    IniFile ini(settings());
+    ini.writeInteger("form", "left", INT_MAX);
+    ini.writeInteger("form", "top", INT_MAX);
+    ini.writeInteger("form2", "left", INT_MIN);
+    ini.writeInteger("form2", "top", -539);
+    ini.writeInteger("orlevo", "left", screen.right() + 100);
+    ini.writeInteger("orlevo", "top", 1199 + screen.height());
+    ini.save();
+  }
+  RunOnce([&screen](const std::vector<QWidget*>& shown) {
+    for (const QWidget* w : shown) {
+      const QRect frame = w->windowHandle()->frameGeometry();
+      EXPECT_TRUE(screen.contains(frame))
+          << w->objectName().toStdString() << " frame " << frame.x() << "," << frame.y() << " "
+          << frame.width() << "x" << frame.height();
+    }
+  });
+  for (const auto& [name, value] : Stored()) {
+    EXPECT_GE(value, 0) << name;
+    EXPECT_LT(value, screen.width()) << name;
+  }
+}
+
+}  // namespace
