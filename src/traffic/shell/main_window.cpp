@@ -66,6 +66,9 @@ TForm1::TForm1(ShellEnv& env)
       Timer2(new QTimer(this)),
       env_(env) {
   setObjectName("Form1");
+  // The tool bar stays on top of the windows the user works in: its
+  // buttons say what they do on hover, whichever window is active.
+  setAttribute(Qt::WA_AlwaysShowToolTips);
   buildToolBar();
   buildHiddenStores();
   Timer1->setObjectName("Timer1");

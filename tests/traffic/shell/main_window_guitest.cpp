@@ -2,6 +2,8 @@
 // rule, folders, the quit question, the quit button and the tray.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTest>
+#include <QToolTip>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <memory>
 #include <sstream>
 
+#include "support/active_window.h"
 #include "fixtures/temp_folder.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
@@ -191,6 +194,27 @@ TEST_F(ShellGuiTest, MainWindowAfterStartup) {
   // The window handle is there for outside programs.
   IniFile ini(dir / "skarnel.ini");
   EXPECT_EQ(ini.readString("process", "window"), std::to_string(main().winId()));
+}
+
+// The pointer resting on a tool-bar button shows its hint while another
+// window of the program is the active one.
+TEST_F(ShellGuiTest, ToolBarHintsShowOnHoverWhateverWindowIsActive) {
+  ASSERT_TRUE(app->Create());
+  QWidget other;
+  other.show();
+  ASSERT_TRUE(MakeActiveWindow(&other));
+  ASSERT_FALSE(main().isActiveWindow());
+  QToolTip::hideText();
+  QWidget* button = main().spbpeers;
+  const QPoint centre = button->mapTo(&main(), button->rect().center());
+  QTest::mouseMove(main().windowHandle(), centre - QPoint(1, 1));
+  QTest::mouseMove(main().windowHandle(), centre);
+  QElapsedTimer timer;
+  timer.start();
+  while (!QToolTip::isVisible() && timer.elapsed() < 10000) QTest::qWait(20);
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text().toStdString(), "Show/hide peer list");
+  QToolTip::hideText();
 }
 
 // The weather timer's runs and the Configuration window's Auto QNH go to
