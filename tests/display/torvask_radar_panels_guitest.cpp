@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,6 +26,7 @@
 #include "platform/ini_file.h"
 #include "radar/frame/merge_caches.h"
 #include "radar/frame/trigo.h"
+#include "drawn_traffic.h"
 #include "test_program.h"
 #include "traffic/settings/control_names.h"
 #include "traffic/shell/config_window.h"
@@ -40,8 +44,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const bool kPrepared = (PrepareSharedOpenGL(), true);
-
-bool Positioned(const Tflight& f) { return !f.dropped && !f.nopos && !f.hex.empty(); }
 
 class TorvaskRadarPanelsTest : public TorvaskHomeTest {
  protected:
@@ -107,6 +109,55 @@ TEST_F(TorvaskRadarPanelsTest, RingCentreFromTheCombosIsWhereRangeAndBearingStar
     const DistanceCourse dc = GcDistanceCourseDeg(54.25f, 9.5f, f.lat, f.lon);
     EXPECT_EQ(caches.RangeText[i], RangeText(dc.distance)) << f.hex;
     EXPECT_EQ(caches.BearingText[i], BearingText(dc.course)) << f.hex;
+  }
+}
+
+// Where the picture under a box of the window holds anything but one
+// colour, something is drawn there; the place is in the window.
+bool DrawnUnder(TGLForm& form, const QRect& box) {
+  const QImage frame = form.pnradar->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+  const QRect inPicture = box.translated(-form.pnradar->pos()).intersected(frame.rect());
+  const QRgb first = frame.pixel(inPicture.topLeft());
+  for (int y = inPicture.top(); y <= inPicture.bottom(); ++y)
+    for (int x = inPicture.left(); x <= inPicture.right(); ++x)
+      if (frame.pixel(x, y) != first) return true;
+  return false;
+}
+
+// A first start shows the disclaimer in both windows, window 2 with its side
+// panels open, at a size of a small screen: over no read-out of the picture (nothing but the globe is
+// drawn under it once rings, grid and maps are off) and over no control; a
+// click on its text closes it.
+TEST_F(TorvaskRadarPanelsTest, FirstRunDisclaimerCoversNoReadOutAndNoControl) {
+  for (int tag : {1, 2}) {
+    SCOPED_TRACE("window " + std::to_string(tag));
+    TGLForm& f = form(tag);
+    f.resize(1200, 900);  // room for the side panels beside the picture
+    QApplication::processEvents();
+    auto* disclaimer = f.findChild<QWidget*>("pndisclaimer");
+    ASSERT_NE(disclaimer, nullptr);
+    ASSERT_TRUE(disclaimer->isVisible());
+    const QRect covered = disclaimer->geometry();
+    ASSERT_TRUE(f.pnradar->geometry().contains(covered));
+    for (QWidget* control : f.findChildren<QWidget*>()) {
+      if (!control->isVisible() || control == f.pnradar || control == disclaimer ||
+          disclaimer->isAncestorOf(control) || control->isAncestorOf(disclaimer))
+        continue;
+      const QRect place(control->mapTo(&f, QPoint(0, 0)), control->size());
+      EXPECT_FALSE(place.intersects(covered)) << control->objectName().toStdString();
+    }
+    // Close above the globe, so that it fills the picture.
+    for (const char* name : {"ViewDist", "TargetDist"}) f.setProperty(name, 6372.5 + 700);
+    HideRingsGridAndMaps(f);
+    f.DrawScene();
+    // Where the panel once stood, the head-up boxes and the flight strip are drawn.
+    EXPECT_TRUE(DrawnUnder(f, QRect(f.pnradar->pos() + QPoint(40, 40), QSize(360, 120))));
+    EXPECT_FALSE(DrawnUnder(f, covered));
+
+    auto* memo = disclaimer->findChild<QPlainTextEdit*>("Memo1");
+    ASSERT_NE(memo, nullptr);
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_FALSE(disclaimer->isVisible());
   }
 }
 

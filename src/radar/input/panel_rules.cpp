@@ -97,6 +97,12 @@ ColourPanelLayout LayoutColourPanel(int innerHeight) {
   return {15, q - 10, q + 10, 2 * q + 15, 3 * q + 20, q};
 }
 
+DisclaimerBox PlaceDisclaimer(int panelWidth, int panelHeight) {
+  constexpr int kWidth = 360, kHeight = 120, kMargin = 8;
+  return {std::max(0, panelWidth - kWidth - kMargin), std::max(0, (panelHeight - kHeight) / 2), kWidth,
+          kHeight};
+}
+
 const std::vector<std::string>& InactiveSecondsLines() {
   static const std::vector<std::string> lines{"1",  "2",  "3",  "4",  "5",  "6",
                                               "10", "15", "20", "30", "45", "60"};

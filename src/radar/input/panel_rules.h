@@ -42,6 +42,16 @@ struct ColourPanelLayout {
 };
 ColourPanelLayout LayoutColourPanel(int innerHeight);
 
+// The first-run disclaimer's box in the picture panel's own coordinates:
+// against the right edge, halfway down, where no read-out is drawn (the
+// corners hold the head-up boxes, clock and flight strip, the status
+// lines, the weather and the direction finder).
+struct DisclaimerBox {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool operator==(const DisclaimerBox&) const = default;
+};
+DisclaimerBox PlaceDisclaimer(int panelWidth, int panelHeight);
+
 // Lines of the time-out combos.
 const std::vector<std::string>& InactiveSecondsLines();
 const std::vector<std::string>& DeleteMinutesLines();

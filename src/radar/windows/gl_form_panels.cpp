@@ -69,9 +69,13 @@ void TGLForm::buildPanels() {
       "air traffic control.");
   memo->viewport()->installEventFilter(disclaimer);
   (new QVBoxLayout(disclaimer))->addWidget(memo);
-  disclaimer->setGeometry(40, 40, 360, 120);
   disclaimer->hide();
   connect(disclaimer, &SidePanel::freeAreaClicked, disclaimer, &QWidget::hide);
+  // It follows the picture panel as the side panels open and close.
+  new EventWatcher(pnradar, {QEvent::Move, QEvent::Resize}, [this, disclaimer] {
+    const radar_input::DisclaimerBox box = radar_input::PlaceDisclaimer(pnradar->width(), pnradar->height());
+    disclaimer->setGeometry(pnradar->x() + box.left, pnradar->y() + box.top, box.width, box.height);
+  });
 
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 0, 0, 0);
