@@ -4,9 +4,15 @@
 // start-up; "Reload", Auto QNH and a library out of reach.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -150,6 +156,55 @@ TEST_F(TorvaskWeatherTest, WeatherButtonShowsTheManagerAndClosingPutsItUp) {
   EXPECT_EQ(program->colourTables().blitzcolors[6], 0x00FF00);
   manager->close();
   EXPECT_FALSE(form1.sbwx->pushedDown());
+}
+
+double Luminance(QRgb c) { return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c); }
+
+// How far the lightest or darkest pixel of a label stands from the
+// background at its corner, as the window shows it.
+double LegendContrast(QWidget* window, const QLabel* label) {
+  const QImage picture = window->grab().toImage();
+  const QRect place(label->mapTo(window, QPoint(0, 0)), label->size());
+  const double background = Luminance(picture.pixel(place.topLeft()));
+  double most = 0;
+  for (int y = place.top(); y <= place.bottom(); ++y)
+    for (int x = place.left(); x <= place.right(); ++x)
+      most = std::max(most, std::abs(Luminance(picture.pixel(x, y)) - background));
+  return most;
+}
+
+// Every tab of the notebook lies inside its bar, with no scroll arrows.
+void ExpectEveryTabShown(QTabWidget* tabs) {
+  const QTabBar* bar = tabs->tabBar();
+  for (int i = 0; i < bar->count(); ++i)
+    EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << tabs->objectName().toStdString() << " tab " << i;
+  for (const QToolButton* arrow : bar->findChildren<QToolButton*>())
+    EXPECT_FALSE(arrow->isVisible()) << tabs->objectName().toStdString();
+}
+
+// Opened from the main window at their own size: the Weather Display
+// Manager and the MiniView window show all their tabs, and the manager's
+// legends stand out on the radar background behind them.
+TEST_F(TorvaskWeatherTest, ManagerAndMiniViewShowEveryTabAndReadableLegends) {
+  Start();
+  TForm1& form1 = *program->app().form1();
+  QWidget* manager = program->app().find("wxform");
+  QWidget* mini = program->app().find("fomini");
+  ASSERT_TRUE(manager && mini);
+  form1.sbwx->click();
+  form1.spbmini->click();
+  ASSERT_TRUE(manager->isVisible() && mini->isVisible());
+  QApplication::processEvents();
+  ExpectEveryTabShown(manager->findChild<QTabWidget*>("TabbedNotebook1"));
+  ExpectEveryTabShown(mini->findChild<QTabWidget*>("tb1"));
+
+  for (const char* legend : {"precipitation intensity", "severe"}) {
+    const QLabel* label = nullptr;
+    for (const QLabel* l : manager->findChildren<QLabel*>())
+      if (l->text().startsWith(legend)) label = l;
+    ASSERT_NE(label, nullptr) << legend;
+    EXPECT_GT(LegendContrast(manager, label), 100.0) << legend;
+  }
 }
 
 TEST_F(TorvaskWeatherTest, LibraryOutOfReachEmptiesTheLinesAndTheProgramRunsOn) {

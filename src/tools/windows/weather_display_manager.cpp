@@ -28,6 +28,12 @@ constexpr int kLastTab = 5;  // the two tabs after "Rerivezor" are never shown
 constexpr int kPrecipitationFirstEntry = 6;
 constexpr int kPanelSize = 24;
 
+// Black or white, whichever stands out on the background.
+QColor ReadableOn(const QColor& background) {
+  const double luminance = 0.299 * background.red() + 0.587 * background.green() + 0.114 * background.blue();
+  return luminance < 128 ? Qt::white : Qt::black;
+}
+
 QLabel* Legend(const char* text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setFont(QFont("DejaVu Sans Mono", 8));
@@ -78,6 +84,8 @@ Twxform::Twxform(WxFormEnv env, QWidget* parent)
 
 void Twxform::buildTabs() {
   TabbedNotebook1 = NewControl<QTabWidget>(this, "TabbedNotebook1");
+  // Wide enough for every tab: no scroll arrows hide some of them.
+  TabbedNotebook1->setUsesScrollButtons(false);
   QWidget* first = sourcePage(std::tie(cbwx, cbwxdisp1, cbwxdisp2),
                               {"cbwx", "cbwxdisp1", "cbwxdisp2"});
   first->layout()->addWidget(precipitationColours());
@@ -179,6 +187,8 @@ void Twxform::FormShow() {
   for (QWidget* panel : {Panelbg, Panel7}) {
     QPalette p = panel->palette();
     p.setColor(QPalette::Window, background);
+    // The legends below the colours, drawn on the radar's own background.
+    p.setColor(QPalette::WindowText, ReadableOn(background));
     panel->setPalette(p);
   }
 }

@@ -37,6 +37,8 @@ Tfomini::Tfomini(MiniViewEnv env) : QWidget(nullptr, Qt::Window), env_(std::move
   setObjectName(window_names::kMini);
   setWindowTitle("MiniView");
   tb1 = NewControl<QTabWidget>(this, "tb1");
+  // Wide enough for every tab: no scroll arrows hide some of them.
+  tb1->setUsesScrollButtons(false);
   tb1->addTab(buildSelectPage(), "Select");
   for (int n = 0; n < 3; ++n) tb1->addTab(buildSetPage(n), QString("Set%1").arg(n + 1));
   tb1->addTab(buildServerPage(), "Server");
