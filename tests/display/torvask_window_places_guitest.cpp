@@ -20,6 +20,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/torvask_program.h"
@@ -54,6 +55,10 @@ bool IsPlaceKind(TargetKind kind) {
          kind == TargetKind::Height;
 }
 
+// Windows that keep their place in a file of their own when they close.
+const std::pair<const char*, const char*> kWindowsWithFiles[] = {
+    {"skarnel-labelman.ini", window_names::kLabelEditor}, {"pcrmon.ini", window_names::kPcrMonitor}};
+
 // Every place the settings table stores, and the windows with files of their own.
 std::vector<StoredPlace> StoredPlaces() {
   std::vector<StoredPlace> places;
@@ -62,9 +67,9 @@ std::vector<StoredPlace> StoredPlaces() {
     places.push_back({"skarnel.ini", row.section, row.key, row.target.window, row.target.kind,
                       !(row.flags & kWriteOnly), !(row.flags & kReadOnly)});
   }
-  for (const char* key : {"left", "top"}) {
-    const TargetKind kind = std::string(key) == "left" ? TargetKind::Left : TargetKind::Top;
-    places.push_back({"skarnel-labelman.ini", "window", key, window_names::kLabelEditor, kind, true, true});
+  for (const auto& [file, window] : kWindowsWithFiles) {
+    places.push_back({file, "window", "left", window, TargetKind::Left, true, true});
+    places.push_back({file, "window", "top", window, TargetKind::Top, true, true});
   }
   return places;
 }
@@ -127,8 +132,7 @@ class TorvaskWindowPlaces : public TorvaskHomeTest {
     ASSERT_TRUE(program);
     const std::vector<QWidget*> shown = ShowEveryWindow(*program);
     if (whileShown) whileShown(shown);
-    // The label editor keeps its place in its own file when it is closed.
-    program->app().find(window_names::kLabelEditor)->close();
+    for (const auto& [file, window] : kWindowsWithFiles) program->app().find(window)->close();
     QuitProgram(*program, dialogs);
   }
 
