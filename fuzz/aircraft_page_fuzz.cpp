@@ -35,15 +35,18 @@ const std::string& DefaultStylesheet() {
   return text;
 }
 
+// The callsign, the squawk and columns 3 to 48.
+constexpr std::size_t kParts = 2 + TSQLAircraft::kColumns - 3;
+
 std::vector<std::string> Parts(std::string_view input) {
   std::vector<std::string> parts;
-  while (parts.size() < TSQLAircraft::kColumns) {
+  while (parts.size() < kParts) {
     const std::size_t end = std::min(input.find('\0'), input.size());
     parts.emplace_back(input.substr(0, end));
     if (end == input.size()) break;
     input.remove_prefix(end + 1);
   }
-  parts.resize(TSQLAircraft::kColumns);
+  parts.resize(kParts);
   return parts;
 }
 
@@ -72,9 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream out(record, std::ios::binary | std::ios::trunc);
     WriteAircraftXml(out, row, parts[0], parts[1]);
   }
+  // Each value of plain letters and digits that the record holds (all but
+  // column 4) is on the page as it stands.
   const std::string page = Rendered(record);
-  const std::string& registration = row.column(6);
-  if (Plain(registration)) Require(page.find(registration) != std::string::npos);
+  for (std::size_t k = 0; k < parts.size(); ++k)
+    if (k != 3 && !parts[k].empty() && Plain(parts[k])) Require(page.find(parts[k]) != std::string::npos);
 
   {
     std::ofstream out(record, std::ios::binary | std::ios::trunc);

@@ -106,6 +106,21 @@ void ShowPage(const Settings& v, PageSamples page) {
   Require(!StatisticsFileText(v.squelch, "pages", report, SortedLines(report.lines)).empty());
 }
 
+// The page file: the input repeated (copies of what is filled so far,
+// doubling each time) up to the file's size, zeros for an empty input.
+std::vector<std::uint8_t> PageFileBytes(const Settings& v, const std::uint8_t* data, std::size_t size) {
+  const std::size_t pageBytes = v.sixteenBit ? kBiwFileBytes : kBinFileBytes;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(static_cast<long>(pageBytes) + v.sizeError), 0);
+  std::size_t filled = std::min(size, bytes.size());
+  std::copy(data, data + filled, bytes.begin());
+  while (filled > 0 && filled < bytes.size()) {
+    const std::size_t more = std::min(filled, bytes.size() - filled);
+    std::copy_n(bytes.begin(), more, bytes.begin() + static_cast<long>(filled));
+    filled += more;
+  }
+  return bytes;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -118,16 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::filesystem::path& folder = scratch.path;
   scratch.clear();
 
-  const std::size_t pageBytes = v.sixteenBit ? kBiwFileBytes : kBinFileBytes;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(static_cast<long>(pageBytes) + v.sizeError), 0);
-  // The input repeated: copies of what is filled so far, doubling each time.
-  std::size_t filled = std::min(size, bytes.size());
-  std::copy(data, data + filled, bytes.begin());
-  while (filled > 0 && filled < bytes.size()) {
-    const std::size_t more = std::min(filled, bytes.size() - filled);
-    std::copy(bytes.begin(), bytes.begin() + static_cast<long>(more), bytes.begin() + static_cast<long>(filled));
-    filled += more;
-  }
+  const std::vector<std::uint8_t> bytes = PageFileBytes(v, data, size);
   std::ofstream(folder / PageFileName(0, v.sixteenBit), std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 
@@ -137,7 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       LoadPageSet(folder, ring, [&](const std::string& line) { status.push_back(line); });
   Require(!result.complete && !status.empty());
   if (v.sizeError != 0) {
-    Require(result.pages == 0 && status.back() == "FILE SIZE ERROR: " + PageFileName(0, v.sixteenBit));
+    Require(result.pages == 0);
+    Require(status.back() == "FILE SIZE ERROR: " + PageFileName(0, v.sixteenBit));
     Require(!ring.hasData(Channel::A));
     return 0;
   }
@@ -145,7 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(result.pages == 1 && status.back() == "BIN FILE NOT FOUND");
   // The samples at spread places and at both ends.
   const PageSamples page = ring.samples(Channel::A, 0);
-  for (int k = 0; k < kExplorerPageSamples; k += k < 4096 || k > kExplorerPageSamples - 4096 ? 1 : 997) {
+  constexpr int kEnds = 4096;
+  for (int k = 0; k < kExplorerPageSamples; k += k < kEnds || k > kExplorerPageSamples - kEnds ? 1 : 997) {
     const auto i = static_cast<std::size_t>(k);
     const int expected = v.sixteenBit ? bytes[2 * i] | bytes[2 * i + 1] << 8 : bytes[i];
     Require(page.at(k) == expected);

@@ -20,6 +20,7 @@ struct ScratchFolder {
   ScratchFolder& operator=(const ScratchFolder&) = delete;
   // Empties the folder for the next input.
   void clear() const {
-    for (const auto& entry : std::filesystem::directory_iterator(path)) std::filesystem::remove_all(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(path))
+      std::filesystem::remove_all(entry.path());
   }
 };
