@@ -37,18 +37,17 @@ ParseOptions OptionsFrom(std::string_view& input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static FakeClock clock{UtcTimePoint(2026, 12, 17, 9, 0, 0)};
   std::string_view input(reinterpret_cast<const char*>(data), size);
-  TrafficSettings settings;
-  settings.parse = OptionsFrom(input);
+  const ParseOptions options = OptionsFrom(input);
   // No files: the route and country look-ups find nothing. One table for
   // all inputs, emptied before each, as the start-up empties it.
   static TrafficCore core(clock, "/nonexistent/feed-fuzz");
   core.table.ClearAllFlights();
-  core.ApplySettings(settings);
+  core.parseOptions() = options;
   const TDateTime now = core.Now();
   AircraftListReader reader;
-  reader.ReadAircraftList(input, now, settings.parse, [&](Tflight& parsed) { MergeFlight(core, parsed, now); });
+  reader.ReadAircraftList(input, now, options, [&](Tflight& parsed) { MergeFlight(core, parsed, now); });
   // A second poll of the same reply updates what the first one created.
-  reader.ReadAircraftList(input, now + 2.0 / 86400, settings.parse,
+  reader.ReadAircraftList(input, now + 2.0 / 86400, options,
                           [&](Tflight& parsed) { MergeFlight(core, parsed, now + 2.0 / 86400); });
   return 0;
 }
