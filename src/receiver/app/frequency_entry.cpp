@@ -65,24 +65,27 @@ FrequencyKeyResult FrequencyEntry::key(char c) {
   return {};
 }
 
+// Every digit of an entry is the entry's: the list, which has the focus,
+// must not also take it for its type-ahead.
 FrequencyKeyResult FrequencyEntry::digit(char c) {
   std::string& d = displayOf(edited_);
   if (digits_ == 0) {
     d = "      ";
     d += c;
     digits_ = 1;
-    return {};
+    return {true};
   }
   if (digits_ < 6) {
     d = d.substr(1) + c;
     ++digits_;
-    return {};
+    return {true};
   }
   // The seventh digit closes the entry as kHz digits of a frequency below
   // 2 GHz; any other leading digit leaves the entry open.
-  if (d[1] != ' ' && d[1] != '0' && d[1] != '1') return {};
+  if (d[1] != ' ' && d[1] != '0' && d[1] != '1') return {true};
   d = d.substr(1, 4) + c + "00";
   FrequencyKeyResult r = finish();
+  r.consumed = true;
   r.focusList = false;
   return r;
 }

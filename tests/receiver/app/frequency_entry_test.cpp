@@ -95,6 +95,20 @@ TEST(FrequencyEntry, ShortEnterAndEscapeRestoreTheStoredFrequency) {
   EXPECT_EQ(e.stored(EditedTuner::B), 740'000'000u);
 }
 
+// The digits of an entry, also an ignored seventh one and the one that
+// closes it, are taken by the entry alone.
+TEST(FrequencyEntry, EveryDigitOfAnEntryIsConsumed) {
+  FrequencyEntry e(1'090'000'000, 1'090'000'000);
+  e.key('A');
+  for (char c : std::string("209000")) EXPECT_TRUE(e.key(c).consumed) << c;
+  EXPECT_TRUE(e.key('0').consumed);  // ignored: "2" in the second position
+  e.key('\x1b');
+  Type(e, "B109000");
+  const FrequencyKeyResult r = e.key('0');  // closes the entry
+  EXPECT_TRUE(r.consumed);
+  EXPECT_EQ(r.setTuner, EditedTuner::B);
+}
+
 TEST(FrequencyEntry, DigitsWithoutTunerAndLettersAfterDigitsAreNotTaken) {
   FrequencyEntry e(1'090'000'000, 1'090'000'000);
   EXPECT_FALSE(e.key('5').consumed);

@@ -342,6 +342,28 @@ TEST_F(MainWindow, KeysReachTheFrequencyEntryFromAnyControl) {
   EXPECT_TRUE(logged("B: Freq set: \"740000 Hz\""));
 }
 
+// The list has the focus during an entry, and its type-ahead would jump to
+// a line beginning with the digits typed.
+TEST_F(MainWindow, DigitsOfAFrequencyEntryDoNotMoveTheList) {
+  make({"-nonag", portbase()});
+  start();
+  window_->session().stop();  // no decoder lines meanwhile
+  window_->AddLogLine("740 is where the type-ahead would jump");
+  const int target = shownRows() - 1;
+  auto press = [&](int key, char c) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(c)));
+    QApplication::sendEvent(window_->memo1, &event);
+  };
+  press(Qt::Key_B, 'b');
+  for (char c : std::string("740")) press(Qt::Key_0 + (c - '0'), c);
+  EXPECT_EQ(window_->frequencyEntry().digitsTyped(), 3);
+  EXPECT_NE(window_->memo1->currentIndex().row(), target);
+  press(Qt::Key_Escape, 27);
+  // Outside an entry the list still takes a digit for its type-ahead.
+  press(Qt::Key_7, '7');
+  EXPECT_EQ(window_->memo1->currentIndex().row(), target);
+}
+
 TEST_F(MainWindow, TogglesOfTheList) {
   make({"-nonag", portbase()});
   window_->scsync->setChecked(true);
