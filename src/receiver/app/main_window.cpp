@@ -72,7 +72,8 @@ TForm1::TForm1(ReceiverWindowSetup setup, QWidget* parent)
       switches_(ParseReceiverSwitches(args_)),
       settings_(DefaultReceiverSettings(programFolder_)),
       receiver_(std::move(setup.receiver)),
-      quit_([] { QCoreApplication::quit(); }) {
+      quit_([] { QCoreApplication::quit(); }),
+      openDocument_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
   setObjectName("Form1");
   receiver_->setLog([this](const std::string& line) { AddLogLine(line); });
   receiver_->setOffsetText([this](const std::string& text) { setStatus(7, text); });
@@ -246,8 +247,7 @@ void TForm1::connectHandlers() {
   connect(sbudp, &SpeedButton::onClick, this, &TForm1::sbudpClick);
   connect(sborlevo, &SpeedButton::onClick, this, &TForm1::sborlevoClick);
   connect(BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
-  connect(sbhelp, &SpeedButton::onClick, this,
-          [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHelpAddress))); });
+  connect(sbhelp, &SpeedButton::onClick, this, &TForm1::sbhelpClick);
   for (CheckBox* t : {sctime, sclog, scsync}) {
     connect(t, &CheckBox::onClick, this, [this, t] { toggleChange(t); });
   }
@@ -434,7 +434,7 @@ void TForm1::collectSettings() {
 void TForm1::save() {
   collectSettings();
   if (!SaveReceiverSettings(settingsPath(), settings_)) {
-    dialogs_.messageBox({"Cannot write " + settingsPath().string(), "pellwin", DialogIcon::Error,
+    dialogs_.messageBox({"Cannot write " + settingsPath().string(), "", DialogIcon::Error,
                          {DialogButton::Ok}});
   }
 }
@@ -518,7 +518,7 @@ void TForm1::applyStartOutcome(const StartOutcome& out) {
   if (!out.portStatus.empty()) setStatus(3, out.portStatus);
   if (out.udpPortText) form2_->Edit2->setText(ToQString(*out.udpPortText));
   if (!out.errorBox.empty()) {
-    dialogs_.messageBox({out.errorBox, "pellwin", DialogIcon::Error, {DialogButton::Ok}});
+    dialogs_.messageBox({out.errorBox, "", DialogIcon::Error, {DialogButton::Ok}});
   }
   if (!out.ok) return;
   frameEntry().times().Reset();  // the sample rates were set
@@ -611,7 +611,7 @@ void TForm1::endProgram() {
 
 void TForm1::AddLogLine(const std::string& line) {
   if (!list().AddLogLine(line)) {
-    dialogs_.messageBox({"Cannot write " + list().logPath().string(), "pellwin", DialogIcon::Error,
+    dialogs_.messageBox({"Cannot write " + list().logPath().string(), "", DialogIcon::Error,
                          {DialogButton::Ok}});
   }
   syncList();

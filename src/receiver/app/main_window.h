@@ -32,6 +32,7 @@ class QPushButton;
 class QSlider;
 class QStatusBar;
 class QTimer;
+class QUrl;
 class SpeedButton;
 
 namespace pellwin {
@@ -109,6 +110,11 @@ class TForm1 : public QWidget {
   void datacntrTimer();
   // Ends the program after STOP or close (default: QCoreApplication::quit).
   void setQuit(std::function<void()> quit) { quit_ = std::move(quit); }
+  // Opens a document with the desktop's program for it (default:
+  // QDesktopServices::openUrl); the help button opens the README with it.
+  void setOpenDocument(std::function<void(const QUrl&)> open) { openDocument_ = std::move(open); }
+  // The README beside the program, which the help button opens.
+  static std::filesystem::path HelpFile();
   // The receiver this window drives, and its parts.
   Receiver& receiver() { return *receiver_; }
   ReceiverSession& session() { return receiver_->session(); }
@@ -203,6 +209,7 @@ class TForm1 : public QWidget {
   void sblistClick();
   void sbudpoutClick();
   void sbudpClick();
+  void sbhelpClick();
   void sborlevoClick();
   // The explorer's live feed from both tuners' decoder runs, on or off.
   void setOrlevoFeed(bool on);
@@ -242,6 +249,7 @@ class TForm1 : public QWidget {
   QTimer* listRefresh_ = nullptr;
   std::array<QLabel*, 8> statusPanels_{};
   std::function<void()> quit_;
+  std::function<void(const QUrl&)> openDocument_;
   std::function<void()> statisticsTick_;
 };
 

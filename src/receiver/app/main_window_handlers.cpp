@@ -1,19 +1,23 @@
 // The main window's control handlers: keyboard frequency entry, the tuner
 // controls, the buttons, the list toggles and the tray.
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
+#include <QUrl>
 
 #include "platform/text_helpers.h"
 #include "receiver/app/config_dialog.h"
 #include "receiver/app/main_window.h"
 #include "receiver/app/orlevo_window.h"
 #include "receiver/app/tray.h"
+#include "receiver/app/window_texts.h"
 #include "ui/check_box.h"
 #include "ui/combo_box.h"
+#include "ui/qt_text.h"
 #include "ui/speed_button.h"
 
 namespace pellwin {
@@ -170,6 +174,19 @@ void TForm1::sbudpClick() {
   session().services().setSendUdp(false);
   setLed(8, "#FFFF00", false);
   form2_->show();
+}
+
+std::filesystem::path TForm1::HelpFile() {
+  return PathFromQString(QCoreApplication::applicationDirPath()) / kHelpFile;
+}
+
+void TForm1::sbhelpClick() {
+  const std::filesystem::path help = HelpFile();
+  if (!std::filesystem::exists(help)) {
+    AddLogLine("Cannot find " + help.string());
+    return;
+  }
+  openDocument_(QUrl::fromLocalFile(PathToQString(help)));
 }
 
 void TForm1::sborlevoClick() {

@@ -2,12 +2,13 @@
 
 namespace pellwin {
 
-// Captions and addresses of the receiver's windows.
-inline constexpr const char* kWebAddress = "http://pellwin.example.org";
-inline constexpr const char* kHelpAddress = "http://pellwin.example.org/help.html";
+// Captions of the receiver's windows. The project has no web site to name
+// after them; its help is the README beside the program (kHelpFile).
 // Main window and instructions screen.
-inline constexpr const char* kPellwinCaption = "pellwin - http://pellwin.example.org";
+inline constexpr const char* kPellwinCaption = "pellwin";
 // Config dialog.
-inline constexpr const char* kConfigCaption = "tavrix - http://pellwin.example.org";
+inline constexpr const char* kConfigCaption = "tavrix";
+// What the help button opens, in the program's folder.
+inline constexpr const char* kHelpFile = "README.md";
 
 }  // namespace pellwin

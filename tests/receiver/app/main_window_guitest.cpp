@@ -12,6 +12,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTcpSocket>
+#include <QUrl>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -153,6 +154,44 @@ TEST_F(MainWindow, StartFillsTheControlsAndCloseSavesTheSettings) {
   EXPECT_EQ(ini.readString("sdr", "gain1"), "49.6");
   EXPECT_FALSE(ini.readBool("sdr", "tuneragc1", true));
   EXPECT_EQ(ini.readInteger("run", "count", 0), 1);
+}
+
+TEST_F(MainWindow, ErrorBoxesHaveNoCaptionOnlyTheExitQuestionIsPellwins) {
+  make({"-nonag", "-exitdialog", portbase()});
+  window_->configDialog()->Edit2->setText("x");
+  dialogs_.answerMessage(DialogButton::Ok);
+  window_->BitBtn1Click(false);  // START stops at the UDP port
+  ASSERT_EQ(dialogs_.calls().size(), 1u);
+  EXPECT_EQ(dialogs_.calls()[0].message.text, "'x' is not a valid integer value");
+  EXPECT_EQ(dialogs_.calls()[0].message.caption, "");
+
+  fs::remove(window_->settingsPath());
+  fs::create_directory(window_->settingsPath());  // cannot be written
+  dialogs_.answerMessage(DialogButton::Yes).answerMessage(DialogButton::Ok);
+  window_->close();
+  ASSERT_EQ(dialogs_.calls().size(), 3u);
+  EXPECT_EQ(dialogs_.calls()[1].message.text, "Are you sure to exit?");
+  EXPECT_EQ(dialogs_.calls()[1].message.caption, "pellwin");
+  EXPECT_EQ(dialogs_.calls()[2].message.text, "Cannot write " + window_->settingsPath().string());
+  EXPECT_EQ(dialogs_.calls()[2].message.caption, "");
+}
+
+TEST_F(MainWindow, TitlesNameTheProgramAndHelpOpensTheReadmeBesideIt) {
+  make({"-nonag", portbase()});
+  EXPECT_EQ(window_->windowTitle(), "pellwin");
+  EXPECT_EQ(window_->nagScreen()->windowTitle(), "pellwin");
+  EXPECT_EQ(window_->configDialog()->windowTitle(), "tavrix");
+  std::vector<QUrl> opened;
+  window_->setOpenDocument([&](const QUrl& url) { opened.push_back(url); });
+  window_->sbhelp->click();
+  ASSERT_EQ(opened.size(), 1u);
+  const fs::path readme = opened[0].toLocalFile().toStdString();
+  EXPECT_EQ(readme, fs::path(SUITE_BINARY_DIR) / "bin" / "README.md");
+  std::ifstream copy(readme), original(fs::path(SUITE_SOURCE_DIR) / "README.md");
+  std::string copyText((std::istreambuf_iterator<char>(copy)), std::istreambuf_iterator<char>());
+  std::string originalText((std::istreambuf_iterator<char>(original)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(copyText.empty());
+  EXPECT_EQ(copyText, originalText);
 }
 
 TEST_F(MainWindow, AUserClickIsIgnoredWithRunAndStartFailsOnOneDevice) {
