@@ -80,16 +80,36 @@ std::uint32_t XDisplay::findWindow(const std::string& title) {
   return 0;
 }
 
-void XDisplay::raise(std::uint32_t window) {
-  if (!connected() || window == 0) return;
-  // The stacking order is that of the root's children: raise the one that
-  // holds the window.
+std::uint32_t XDisplay::topLevelOf(std::uint32_t window) {
   std::uint32_t top = window;
   for (;;) {
     auto tree = Own(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, top), nullptr));
     if (!tree || tree->parent == root_ || tree->parent == XCB_WINDOW_NONE) break;
     top = tree->parent;
   }
+  return top;
+}
+
+bool XDisplay::above(std::uint32_t upper, std::uint32_t lower) {
+  if (!connected() || upper == 0 || lower == 0) return false;
+  const std::uint32_t upperTop = topLevelOf(upper), lowerTop = topLevelOf(lower);
+  // The root's children come bottom first.
+  auto tree = Own(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
+  if (!tree) return false;
+  const xcb_window_t* children = xcb_query_tree_children(tree.get());
+  int upperAt = -1, lowerAt = -1;
+  for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+    if (children[i] == upperTop) upperAt = i;
+    if (children[i] == lowerTop) lowerAt = i;
+  }
+  return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
+}
+
+void XDisplay::raise(std::uint32_t window) {
+  if (!connected() || window == 0) return;
+  // The stacking order is that of the root's children: raise the one that
+  // holds the window.
+  const std::uint32_t top = topLevelOf(window);
   const std::uint32_t above = XCB_STACK_MODE_ABOVE;
   xcb_configure_window(connection_, top, XCB_CONFIG_WINDOW_STACK_MODE, &above);
   xcb_flush(connection_);

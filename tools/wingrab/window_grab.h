@@ -7,6 +7,7 @@
 //   const auto window = display.findWindow("Skarnel Tavrix Edition [1]");
 //   display.raise(window);                // what covers it would be in the picture
 //   QImage picture = display.grab(window);
+//   display.above(dialog, window);        // stacking order, as a test asks it
 #include <QImage>
 
 #include <cstdint>
@@ -32,9 +33,15 @@ class XDisplay {
   void raise(std::uint32_t window);
   // The window's pixels now; a null image when they cannot be read.
   QImage grab(std::uint32_t window);
+  // True when the first window (with its frame) lies above the second in
+  // the stacking order, so it covers the second where they overlap.
+  bool above(std::uint32_t upper, std::uint32_t lower);
 
  private:
   std::string titleOf(std::uint32_t window);
+  // The child of the root that holds the window: its frame under a window
+  // manager, else the window itself.
+  std::uint32_t topLevelOf(std::uint32_t window);
 
   xcb_connection_t* connection_ = nullptr;
   std::uint32_t root_ = 0;

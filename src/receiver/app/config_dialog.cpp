@@ -42,11 +42,17 @@ HomeLocation TForm2::homeLocation() const {
   return HomeLocation{lat_, lon_, cblocal->isChecked()};
 }
 
+void TForm2::showError(const std::string& text) {
+  dialogs_.messageBox({text, "", DialogIcon::Error, {DialogButton::Ok}});
+  // The box belongs to the main window, which the desktop brings to the
+  // front when the box closes: the dialog the user works in goes above again.
+  raise();
+  activateWindow();
+}
+
 void TForm2::Button1Click() {
   auto port = ParseInteger(FromQString(Edit2->text()).c_str());
-  if (!port) {
-    dialogs_.messageBox({"Conversion error for port", "", DialogIcon::Error, {DialogButton::Ok}});
-  }
+  if (!port) showError("Conversion error for port");
   emit udpTargetChanged(FromQString(Edit1->text()), port ? *port : -1);
 
   lat_ = lon_ = 0.0;
@@ -60,8 +66,7 @@ void TForm2::Button1Click() {
   auto lat = ParseHomeLatitude(north);
   auto lon = ParseHomeLongitude(east);
   if (!lat || !lon) {
-    dialogs_.messageBox(
-        {"Conversion error for home location", "", DialogIcon::Error, {DialogButton::Ok}});
+    showError("Conversion error for home location");
     emit homeChanged();
     return;
   }

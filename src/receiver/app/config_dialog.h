@@ -41,6 +41,9 @@ class TForm2 : public QWidget {
   void homeChanged();
 
  private:
+  // An error box with no caption, after which the dialog is in front again.
+  void showError(const std::string& text);
+
   Dialogs& dialogs_;
   double lat_ = 0.0, lon_ = 0.0;
 };

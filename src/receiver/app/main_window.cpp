@@ -585,6 +585,13 @@ void TForm1::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The instructions screen is shown during the start-up, before this
+  // window: once this window is up (after this event), it goes above it.
+  if (form3_->isVisible()) QTimer::singleShot(0, form3_, [this] { form3_->raise(); });
+}
+
 void TForm1::closeWithoutAsking() {
   if (closing_) return;
   runShutdown();

@@ -29,6 +29,7 @@
 #include "ui/check_box.h"
 #include "ui/combo_box.h"
 #include "ui/speed_button.h"
+#include "wingrab/window_grab.h"
 
 using namespace pellwin;
 
@@ -36,6 +37,16 @@ namespace {
 
 using namespace start_stop_test;
 namespace fs = std::filesystem;
+
+// Scripted answers; while a box is "up", what the desktop does meanwhile.
+class DesktopDialogs : public ScriptedDialogs {
+ public:
+  std::function<void()> whileBoxIsUp;
+  DialogButton messageBox(const MessageBoxRequest& request) override {
+    if (whileBoxIsUp) whileBoxIsUp();
+    return ScriptedDialogs::messageBox(request);
+  }
+};
 
 class MainWindow : public testing::Test {
  protected:
@@ -87,7 +98,7 @@ class MainWindow : public testing::Test {
 
   fs::path folder_;
   std::uint32_t base_ = 0;
-  ScriptedDialogs dialogs_;
+  DesktopDialogs dialogs_;
   FakeClock clock_{UtcTimePoint(2026, 12, 17, 4, 0, 0)};
   std::unique_ptr<TForm1> window_;
   int quits_ = 0;
@@ -122,6 +133,44 @@ TEST_F(MainWindow, InstructionsScreenUnlessNonagOrDontShowAgain) {
   make({portbase()});
   EXPECT_FALSE(window_->nagScreen()->isVisible());
   EXPECT_TRUE(window_->nagScreen()->CheckBox1->isVisibleTo(window_->nagScreen()));
+}
+
+// As the program starts up: the instructions screen is shown during the
+// start-up, the main window after it.
+TEST_F(MainWindow, InstructionsScreenOpensAboveTheMainWindow) {
+  make({portbase()});
+  ASSERT_TRUE(window_->nagScreen()->isVisible());
+  window_->show();
+  wingrab::XDisplay screen;
+  ASSERT_TRUE(screen.connected());
+  const auto main = static_cast<std::uint32_t>(window_->winId());
+  const auto nag = static_cast<std::uint32_t>(window_->nagScreen()->winId());
+  EXPECT_TRUE(WaitUntil([&] { return screen.above(nag, main); }, 5000));
+}
+
+// The box of a wrong entry is owned by the main window; when it closes, the
+// desktop gives the focus back to its owner, which comes to the front.
+TEST_F(MainWindow, ConfigDialogStaysAboveTheMainWindowAfterItsErrorBox) {
+  make({"-nonag", portbase()});
+  window_->show();
+  window_->sbudp->click();
+  TForm2* config = window_->configDialog();
+  wingrab::XDisplay screen;
+  ASSERT_TRUE(screen.connected());
+  const auto main = static_cast<std::uint32_t>(window_->winId());
+  const auto dialog = static_cast<std::uint32_t>(config->winId());
+  ASSERT_TRUE(WaitUntil([&] { return screen.above(dialog, main); }, 5000));
+
+  dialogs_.whileBoxIsUp = [&] {
+    window_->raise();
+    ASSERT_TRUE(WaitUntil([&] { return screen.above(main, dialog); }, 5000));
+  };
+  config->ednorth->setText("N 51");  // no degrees
+  dialogs_.answerMessage(DialogButton::Ok);
+  config->Button1->click();
+  ASSERT_EQ(dialogs_.calls().back().message.text, "Conversion error for home location");
+  EXPECT_TRUE(config->isVisible());
+  EXPECT_TRUE(WaitUntil([&] { return screen.above(dialog, main); }, 5000));
 }
 
 TEST_F(MainWindow, StartFillsTheControlsAndCloseSavesTheSettings) {
