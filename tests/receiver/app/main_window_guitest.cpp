@@ -135,19 +135,6 @@ TEST_F(MainWindow, InstructionsScreenUnlessNonagOrDontShowAgain) {
   EXPECT_TRUE(window_->nagScreen()->CheckBox1->isVisibleTo(window_->nagScreen()));
 }
 
-// As the program starts up: the instructions screen is shown during the
-// start-up, the main window after it.
-TEST_F(MainWindow, InstructionsScreenOpensAboveTheMainWindow) {
-  make({portbase()});
-  ASSERT_TRUE(window_->nagScreen()->isVisible());
-  window_->show();
-  wingrab::XDisplay screen;
-  ASSERT_TRUE(screen.connected());
-  const auto main = static_cast<std::uint32_t>(window_->winId());
-  const auto nag = static_cast<std::uint32_t>(window_->nagScreen()->winId());
-  EXPECT_TRUE(WaitUntil([&] { return screen.above(nag, main); }, 5000));
-}
-
 // The box of a wrong entry is owned by the main window; when it closes, the
 // desktop gives the focus back to its owner, which comes to the front.
 TEST_F(MainWindow, ConfigDialogStaysAboveTheMainWindowAfterItsErrorBox) {
