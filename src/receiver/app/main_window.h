@@ -134,6 +134,7 @@ class TForm1 : public QWidget {
   TForm3* nagScreen() const { return form3_; }
   Tfoorlevo* orlevoWindow() const { return orlevo_; }
   ReceiverTray* tray() const { return tray_; }
+  bool inTray() const { return inTray_; }
   const TunerWidgets& tunerControls(TunerId id) const { return tuners_[id]; }
   const FrequencyEntry& frequencyEntry() const { return entry_; }
   TuningState tuning(TunerId id) const { return tuning_[id]; }
@@ -237,6 +238,8 @@ class TForm1 : public QWidget {
   std::array<std::uint32_t, 2> rate_{2'000'000, 2'000'000};
   bool started_ = false;
   bool closing_ = false;
+  bool inTray_ = false;            // minimised to the tray (or, without one, to the desktop)
+  bool minimisedForTray_ = false;  // no tray: minimised instead of hidden
   bool listTimeStamps_ = false;  // "cntr" / sctime
   bool syncOffset_ = false;      // scsync
   bool settingControls_ = false;

@@ -253,22 +253,34 @@ void TForm1::toggleChange(CheckBox* toggle) {
 
 void TForm1::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange && isMinimized() && !closing_) {
-    QTimer::singleShot(0, this, &TForm1::minimiseToTray);
-  }
+  if (event->type() != QEvent::WindowStateChange || closing_) return;
+  if (isMinimized() && !inTray_) QTimer::singleShot(0, this, &TForm1::minimiseToTray);
+  // Without a tray the desktop brings the window back.
+  if (!isMinimized() && inTray_ && minimisedForTray_) restoreFromTray();
 }
 
 void TForm1::minimiseToTray() {
-  hide();
+  if (inTray_) return;
+  inTray_ = true;
   frameEntry().switches.mainVisible = false;
-  orlevo_->hide();
   tray_->add();
+  minimisedForTray_ = !ReceiverTray::available();
+  if (!minimisedForTray_) {
+    hide();
+    orlevo_->hide();
+  } else {
+    // Without a tray the icon cannot be clicked: minimise instead of hiding,
+    // so the desktop can still bring the windows back.
+    showMinimized();
+    if (orlevo_->isVisible()) orlevo_->showMinimized();
+  }
 }
 
 void TForm1::restoreFromTray() {
+  inTray_ = false;
   showNormal();
   frameEntry().switches.mainVisible = true;
-  if (sborlevo->pushedDown()) orlevo_->show();
+  if (sborlevo->pushedDown()) orlevo_->showNormal();
   tray_->remove();
   raise();
   activateWindow();

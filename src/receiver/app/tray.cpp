@@ -19,6 +19,8 @@ ReceiverTray::ReceiverTray(QObject* parent) : QObject(parent), icon_(new QSystem
 
 ReceiverTray::~ReceiverTray() { remove(); }
 
+bool ReceiverTray::available() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
 void ReceiverTray::add() {
   shown_ = true;
   icon_->show();

@@ -2,7 +2,7 @@
 // The receiver's tray icon (tip "Pellwin"): added when the main window is
 // minimised or sent to the tray by "min", removed when a click on it brings
 // the window back. Where the desktop has no tray the icon is never seen, but
-// its state is kept all the same.
+// its state is kept all the same (the window is then minimised, not hidden).
 #include <QObject>
 #include <QString>
 
@@ -16,6 +16,8 @@ class ReceiverTray : public QObject {
   explicit ReceiverTray(QObject* parent = nullptr);
   ~ReceiverTray() override;
 
+  // Whether the desktop shows tray icons at all.
+  static bool available();
   void add();
   void remove();
   bool shown() const { return shown_; }

@@ -383,16 +383,47 @@ TEST_F(MainWindow, WithoutHttpSwitchNoHttpServer) {
   EXPECT_FALSE(window_->httpServer().active());
 }
 
+// Where the desktop shows no tray (as on the tests' display) the window is
+// minimised instead of hidden, so the desktop can bring it back.
+void ExpectSentToTheTray(TForm1& window) {
+  EXPECT_TRUE(window.inTray());
+  EXPECT_TRUE(window.tray()->shown());
+  EXPECT_FALSE(window.frameEntry().switches.mainVisible);
+  if (ReceiverTray::available()) {
+    EXPECT_FALSE(window.isVisible());
+  } else {
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.isMinimized());
+  }
+}
+
 TEST_F(MainWindow, MinimiseGoesToTheTrayAndAClickBringsTheWindowBack) {
   make({"-nonag", portbase()});
   window_->show();
   window_->setWindowState(Qt::WindowMinimized);
   ASSERT_TRUE(WaitUntil([&] { return window_->tray()->shown(); }, 3000));
-  EXPECT_FALSE(window_->isVisible());
+  ExpectSentToTheTray(*window_);
   EXPECT_EQ(window_->tray()->tip(), "Pellwin");
   emit window_->tray()->clicked();
   EXPECT_TRUE(window_->isVisible());
+  EXPECT_FALSE(window_->isMinimized());
   EXPECT_FALSE(window_->tray()->shown());
+  EXPECT_TRUE(window_->frameEntry().switches.mainVisible);
+}
+
+TEST_F(MainWindow, WithoutATrayTheDesktopBringsTheMinimisedWindowBack) {
+  if (ReceiverTray::available()) GTEST_SKIP() << "a tray is there: the window is hidden";
+  make({"-nonag", portbase()});
+  window_->show();
+  window_->setWindowState(Qt::WindowMinimized);
+  ASSERT_TRUE(WaitUntil([&] { return window_->inTray(); }, 3000));
+  window_->setWindowState(Qt::WindowNoState);  // as the desktop restores it
+  EXPECT_FALSE(window_->inTray());
+  EXPECT_FALSE(window_->tray()->shown());
+  EXPECT_TRUE(window_->frameEntry().switches.mainVisible);
+  window_->setWindowState(Qt::WindowMinimized);  // and minimising works again
+  ASSERT_TRUE(WaitUntil([&] { return window_->inTray(); }, 3000));
+  EXPECT_TRUE(window_->isMinimized());
 }
 
 TEST_F(MainWindow, RunAndMinStartByThemselvesAndGoToTheTray) {
@@ -400,7 +431,7 @@ TEST_F(MainWindow, RunAndMinStartByThemselvesAndGoToTheTray) {
   window_->show();
   ASSERT_TRUE(WaitUntil([&] { return window_->tray()->shown(); }, 8000));
   EXPECT_TRUE(window_->started());
-  EXPECT_FALSE(window_->isVisible());
+  ExpectSentToTheTray(*window_);
 }
 
 TEST_F(MainWindow, KeysReachTheFrequencyEntryFromAnyControl) {
