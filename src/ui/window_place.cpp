@@ -19,12 +19,6 @@ constexpr const char* kAskedCorner = "windowAskedFrameCorner";
 // desktop has framed it.
 constexpr const char* kPlacingAfterShow = "windowPlacingAfterShow";
 
-int Coordinate(int value) {
-  return std::clamp(value, -kWindowCoordinateLimit, kWindowCoordinateLimit);
-}
-
-int Extent(int value) { return std::clamp(value, 1, kWindowCoordinateLimit); }
-
 // The frame size of windows shown so far: the best guess for a window that
 // the desktop has not framed yet.
 QMargins gLastFrameMargins;
@@ -129,8 +123,14 @@ class ShownWindowPlacer : public QObject {
 
 }  // namespace
 
+int WindowCoordinate(int stored) {
+  return std::clamp(stored, -kWindowCoordinateLimit, kWindowCoordinateLimit);
+}
+
+int WindowExtent(int stored) { return std::clamp(stored, 1, kWindowCoordinateLimit); }
+
 void MoveFrameCorner(QWidget* w, QPoint corner) {
-  corner = {Coordinate(corner.x()), Coordinate(corner.y())};
+  corner = {WindowCoordinate(corner.x()), WindowCoordinate(corner.y())};
   w->setProperty(kAskedCorner, corner);
   // A window not made yet is made with its frame at the corner. A framed
   // one is moved by its client area, whose offset from the frame is known
@@ -149,7 +149,7 @@ QPoint FrameCorner(const QWidget* w) {
   return asked.isValid() ? asked.toPoint() : w->pos();
 }
 
-void ResizeWindow(QWidget* w, QSize size) { w->resize(Extent(size.width()), Extent(size.height())); }
+void ResizeWindow(QWidget* w, QSize size) { w->resize(WindowExtent(size.width()), WindowExtent(size.height())); }
 
 QRect FitFrameInside(const QRect& frame, const QRect& available) {
   if (available.contains(frame)) return frame;
@@ -158,6 +158,11 @@ QRect FitFrameInside(const QRect& frame, const QRect& available) {
   const int left = std::clamp(frame.left(), available.left(), available.left() + available.width() - width);
   const int top = std::clamp(frame.top(), available.top(), available.top() + available.height() - height);
   return {left, top, width, height};
+}
+
+QRect FitOnItsScreen(const QWidget* w, const QRect& frame) {
+  const QRect available = AvailableAreaAt(w, frame.center());
+  return available.isEmpty() ? frame : FitFrameInside(frame, available);
 }
 
 void PlaceShownWindows(QObject* owner) {

@@ -16,6 +16,8 @@ class QWidget;
 // (X11 keeps 16-bit coordinates), so no value from a settings file makes
 // an overflow in the arithmetic of the window or of Qt.
 inline constexpr int kWindowCoordinateLimit = 32767;
+int WindowCoordinate(int stored);  // within +-the limit
+int WindowExtent(int stored);      // 1 to the limit
 
 // Asks for the frame's top-left corner at `corner`, whether the window is
 // shown, hidden or not made yet; FrameCorner returns it until the desktop
@@ -28,6 +30,8 @@ void ResizeWindow(QWidget* window, QSize size);
 // The frame moved inside the available area; shrunk only where it is
 // larger than the area. A frame that fits is returned as it is.
 QRect FitFrameInside(const QRect& frame, const QRect& available);
+// The same inside the available area of the window's screen.
+QRect FitOnItsScreen(const QWidget* window, const QRect& frame);
 
 // From now on, until `owner` goes, every top-level window of the
 // application is placed when shown: where its corner was asked for (once

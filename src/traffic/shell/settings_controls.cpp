@@ -41,11 +41,11 @@ void SetBounds(QWidget* w, TargetKind kind, int value) {
     // Keep the normal bounds for the day the window is restored; the
     // maximised window itself stays as it is.
     QRect r = w->normalGeometry();
-    if (kind == TargetKind::Left) r.moveLeft(value);
-    if (kind == TargetKind::Top) r.moveTop(value);
-    if (kind == TargetKind::Width) r.setWidth(value);
-    if (kind == TargetKind::Height) r.setHeight(value);
-    w->setGeometry(r);
+    if (kind == TargetKind::Left) r.moveLeft(WindowCoordinate(value));
+    if (kind == TargetKind::Top) r.moveTop(WindowCoordinate(value));
+    if (kind == TargetKind::Width) r.setWidth(WindowExtent(value));
+    if (kind == TargetKind::Height) r.setHeight(WindowExtent(value));
+    w->setGeometry(FitOnItsScreen(w, r));
     w->showMaximized();
     return;
   }

@@ -5,7 +5,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QWidget>
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,6 +19,7 @@
 #include "traffic/settings/settings_rows.h"
 #include "traffic/settings/settings_secret.h"
 #include "ui/qt_text.h"
+#include "ui/window_place.h"
 
 using namespace torvask;
 using namespace torvask::settings_rows;
@@ -225,6 +229,25 @@ TEST_F(SettingsEngineTest, StoredValuesReachTheirControlsAndComeBack) {
   };
   for (const KeyCase& c : cases)
     EXPECT_EQ(file.readString(c.section, c.key, "<missing>"), c.value) << "[" << c.section << "] " << c.key;
+}
+
+// A maximised window keeps the stored bounds for the day it is restored:
+// bounds from the largest values a file can hold end inside the screen,
+// for the window and for the next save.
+TEST_F(SettingsEngineTest, HostileBoundsOfAMaximisedWindowAreKeptInRange) {
+  writeFile("[stack1]\nleft=2147483647\ntop=-2147483648\nwidth=2147483647\nheight=2147483647\n");
+  QWidget stack;
+  stack.setObjectName(kStack1);
+  stack.showMaximized();
+  auto p = program('.', {&stack});
+  p->engine->LoadSettings(ini());
+  const QRect screen = stack.screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(stack.normalGeometry()));
+  ASSERT_TRUE(p->engine->SaveSettings(ini()));
+  const IniFile file(ini());
+  const QRect saved(file.readInteger("stack1", "left", INT_MIN), file.readInteger("stack1", "top", INT_MIN),
+                    file.readInteger("stack1", "width", INT_MIN), file.readInteger("stack1", "height", INT_MIN));
+  EXPECT_TRUE(screen.contains(saved));
 }
 
 TEST_F(SettingsEngineTest, WrongKindsAndBadIndexesGiveDefaultsOrNoSelection) {
