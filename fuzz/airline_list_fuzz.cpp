@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
+#include "scratch_folder.h"
 #include "tools/core/alphaid.h"
 
 namespace {
@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view page(reinterpret_cast<const char*>(data), size);
   const auto lines = torvask::AlphaIdLines(page);
   if (!lines) return 0;
-  static const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("airline-list-fuzz-" + std::to_string(::getpid()));
+  static const ScratchFolder scratch("airline-list-fuzz");
+  const std::filesystem::path file = scratch.path / "alphaid.txt";
   Require(torvask::SaveAlphaId(file, *lines));
   const std::vector<std::string> back = torvask::ReadAlphaId(file);
   // A line ending in CR or holding a line break cannot come back alike.
