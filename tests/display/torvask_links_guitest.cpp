@@ -140,7 +140,8 @@ TEST_F(TorvaskLinksTest, NoToTheQuitQuestionLeavesTheFeedAndTheFramesGoing) {
   LookAtTheTraffic(radar, server, 400, 300);
   ASSERT_TRUE(RunTicks(1));
   int frames = 0;
-  QObject::connect(radar.pnradar, &QOpenGLWidget::frameSwapped, [&frames] { ++frames; });
+  QObject counting;  // ends the count with the test body, before the quit in TearDown draws again
+  QObject::connect(radar.pnradar, &QOpenGLWidget::frameSwapped, &counting, [&frames] { ++frames; });
 
   asked = server.pageRequests();
   open.start();

@@ -592,7 +592,16 @@ TEST_F(MainWindow, DecodedFrameLinesReachTheShownListAndItsLastRowIsDrawn) {
   window_->session().stop();  // no more lines
   // The view takes up the new lines within a refresh: then it shows exactly the list's lines.
   const auto lines = window_->listLines();
-  ASSERT_TRUE(WaitUntil([&] { return shownRows() == static_cast<int>(lines.size()); }, 3000));
+  // As many rows as lines is not enough: lines that left the front while as
+  // many came in leave the count alone until the next sync.
+  auto showsTheLines = [&] {
+    if (shownRows() != static_cast<int>(lines.size())) return false;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (shownRow(static_cast<int>(i)).toString().toStdString() != lines[i]) return false;
+    return true;
+  };
+  EXPECT_TRUE(WaitUntil(showsTheLines, 3000));
+  ASSERT_EQ(shownRows(), static_cast<int>(lines.size()));
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_EQ(shownRow(static_cast<int>(i)).toString().toStdString(), lines[i]) << i;
   }
