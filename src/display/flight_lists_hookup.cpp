@@ -6,16 +6,15 @@
 #include "display/radar_controls.h"
 #include "tools/core/console_lists.h"
 #include "tools/windows/nopos_window.h"
-#include "tools/windows/window_links.h"
 #include "traffic/settings/control_names.h"
+#include "ui/controls.h"
 
 namespace torvask {
 
 namespace {
 
-bool ButtonDown(const QWidget* window, const char* name) {
-  const auto* b = window ? window->findChild<const QAbstractButton*>(QString::fromLatin1(name)) : nullptr;
-  return b && b->isChecked();
+bool ButtonDown(const QWidget& window, const char* name) {
+  return RequireControl<const QAbstractButton>(&window, name).isChecked();
 }
 
 void ReadRadarWindow(const QWidget& window, ListColourSwitches& colours, AltitudeLimitTexts& limits) {
@@ -42,7 +41,7 @@ void DisplayFlightLists::ReadInputs(FlightListInputs& in) const {
   for (int tag : {1, 2})
     if (const TGLForm* form = radar_.window(tag))
       ReadRadarWindow(*form, in.colours[std::size_t(tag - 1)], in.limits[std::size_t(tag - 1)]);
-  const QWidget* control = TopLevelWindow(window_names::kControl);
+  const QWidget& control = RequireTopLevelWindow(window_names::kControl);
   in.logOpen = log_.open() && ButtonDown(control, log_control::spbbstfile);
   in.logWithoutPosition = ButtonDown(control, log_control::cbsavenopos);
   in.logUserColouredOnly = ButtonDown(control, log_control::cbselectedflight);

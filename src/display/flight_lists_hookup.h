@@ -28,8 +28,11 @@ class DisplayFlightLists : public FlightLists {
   void UpdateFlightLists(FlightTable& table, TDateTime now, TDateTime uinactive,
                          TDateTime udrop) override;
 
- private:
+  // Reads the list's buttons and the other windows' controls it takes;
+  // throws std::logic_error naming a control that is missing.
   void ReadInputs(FlightListInputs& in) const;
+
+ private:
 
   const RadarAssembly& radar_;
   const ColourTables& colours_;

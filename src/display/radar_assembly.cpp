@@ -4,16 +4,16 @@
 #include <QDialog>
 #include <QLabel>
 
-#include <stdexcept>
-
 #include "display/radar_controls.h"
 #include "platform/text_helpers.h"
+#include "platform/unset_links.h"
 #include "radar/frame/merge_caches.h"
 #include "traffic/shell/app_context.h"
 #include "traffic/core/map_folders.h"
 #include "traffic/settings/control_names.h"
 #include "traffic/settings/settings_globals.h"
 #include "traffic/shell/traffic_shell.h"
+#include "ui/controls.h"
 
 namespace torvask {
 
@@ -72,6 +72,28 @@ std::unique_ptr<RadarWindow> RadarAssembly::makeWindow(const QString& objectName
   return form;
 }
 
+std::vector<std::string> RadarAssembly::unsetLinks() const {
+  const RadarAssemblyDeps& d = deps_;
+  std::vector<std::string> unset =
+      UnsetLinks("RadarAssemblyDeps", {{"splashStatus", bool(d.splashStatus)},
+                                       {"otherWindows", bool(d.otherWindows)},
+                                       {"armWeatherRefresh", bool(d.armWeatherRefresh)},
+                                       {"runWeatherRefresh", bool(d.runWeatherRefresh)},
+                                       {"applyListColours", bool(d.applyListColours)},
+                                       {"editUserLine", bool(d.editUserLine)},
+                                       {"mainWindow", bool(d.mainWindow)}});
+  for (int tag : {1, 2}) {
+    const TGLForm* form = window(tag);
+    if (!form) {
+      unset.push_back("radar window " + std::to_string(tag) + " (ShellEnv::makeRadarWindow)");
+      continue;
+    }
+    for (const std::string& call : form->unsetHooks())
+      unset.push_back("radar window " + std::to_string(tag) + " " + call);
+  }
+  return unset;
+}
+
 TGLForm* RadarAssembly::window(int tag) const {
   for (const QPointer<TGLForm>& w : windows_)
     if (w && w->Tag == tag) return w;
@@ -113,11 +135,10 @@ void RadarAssembly::drawScene(int tag, const FlightTable&) {
 void RadarAssembly::setDataLed(bool on) {
   for (const QPointer<TGLForm>& w : windows_) {
     if (!w) continue;
-    auto* led = w->findChild<QLabel*>(QStringLiteral("ALed1"));
-    if (!led) throw std::logic_error("radar window without its data LED ALed1");
-    led->setStyleSheet(on ? QStringLiteral("border-radius: 6px; background: #00FF00;")
-                          : QStringLiteral("border-radius: 6px; background: #303030;"));
-    led->setProperty("ledOn", on);
+    QLabel& led = RequireControl<QLabel>(w, "ALed1");
+    led.setStyleSheet(on ? QStringLiteral("border-radius: 6px; background: #00FF00;")
+                         : QStringLiteral("border-radius: 6px; background: #303030;"));
+    led.setProperty("ledOn", on);
   }
 }
 

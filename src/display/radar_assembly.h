@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "radar/frame/label_pass.h"
 #include "radar/windows/frame_hookup.h"
@@ -48,6 +49,7 @@ struct RadarAssemblyDeps {
   // The main tool-bar window, once it exists.
   std::function<TForm1*()> mainWindow;
 };
+
 
 class RadarAssembly : public ShellRadar,
                       public RadarHooks,
@@ -96,6 +98,10 @@ class RadarAssembly : public ShellRadar,
   // The aircraft table's ring centres from the ring centre each window's
   // frame reads; a window without one keeps its entries.
   void takeRingCentres();
+
+  // The names of the calls, its own and its windows', that nothing has set,
+  // and of a radar window that the shell did not make through makeWindow.
+  std::vector<std::string> unsetLinks() const;
 
  private:
   // Each frame first takes the window's control states and fields from the

@@ -5,8 +5,12 @@
 #include <QComboBox>
 #include <QWidget>
 
+#include <stdexcept>
+#include <string>
+
 #include "traffic/settings/control_names.h"
 #include "ui/check_list_box.h"
+#include "ui/controls.h"
 
 namespace torvask {
 
@@ -14,26 +18,21 @@ namespace {
 
 using radar_frame::RadarControls;
 
-template <class W>
-const W* Child(const QWidget& window, const char* name) {
-  return window.findChild<const W*>(QString::fromLatin1(name));
-}
-
 void ReadButton(const QWidget& window, const char* name, bool& value) {
-  if (const auto* b = Child<QAbstractButton>(window, name)) value = b->isChecked();
+  value = RequireControl<const QAbstractButton>(&window, name).isChecked();
 }
 
+// A combo without a selected line leaves the default.
 void ReadIndex(const QWidget& window, const char* name, int& value) {
-  if (const auto* c = Child<QComboBox>(window, name); c && c->currentIndex() >= 0)
-    value = c->currentIndex();
+  const auto& c = RequireControl<const QComboBox>(&window, name);
+  if (c.currentIndex() >= 0) value = c.currentIndex();
 }
 
 template <std::size_t N>
 void ReadMarks(const QWidget& window, const char* name, std::array<bool, N>& marks) {
-  const auto* list = Child<CheckListBox>(window, name);
-  if (!list) return;
-  const int lines = std::min<int>(int(N), list->count());
-  for (int i = 0; i < lines; ++i) marks[std::size_t(i)] = list->checked(i);
+  const auto& list = RequireControl<const CheckListBox>(&window, name);
+  const int lines = std::min<int>(int(N), list.count());
+  for (int i = 0; i < lines; ++i) marks[std::size_t(i)] = list.checked(i);
 }
 
 }  // namespace
@@ -42,11 +41,11 @@ RadarControls ReadRadarControls(const QWidget& window) {
   using namespace radar_control;
   RadarControls c;
   ReadMarks(window, cbcolors, c.colorLines);
-  if (const auto* list = Child<CheckListBox>(window, cbcolors))
-    for (int k = 0; k < radar_frame::kUserColorLines; ++k) {
-      const int line = radar_frame::kLineUserFirst + k;
-      if (line < list->count()) c.userColorTexts[std::size_t(k)] = list->itemText(line);
-    }
+  const auto& colors = RequireControl<const CheckListBox>(&window, cbcolors);
+  for (int k = 0; k < radar_frame::kUserColorLines; ++k) {
+    const int line = radar_frame::kLineUserFirst + k;
+    if (line < colors.count()) c.userColorTexts[std::size_t(k)] = colors.itemText(line);
+  }
   ReadMarks(window, cboutlines, c.outlines);
   ReadMarks(window, cbwaypoints, c.waypoints);
   ReadIndex(window, cbupper, c.upperIndex);
@@ -70,13 +69,14 @@ RadarControls ReadRadarControls(const QWidget& window) {
   return c;
 }
 
-bool ButtonChecked(const char* window, const char* control, bool fallback) {
+const QWidget& RequireTopLevelWindow(const char* window) {
   for (const QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String(window)) {
-      if (const auto* b = Child<QAbstractButton>(*w, control)) return b->isChecked();
-      return fallback;
-    }
-  return fallback;
+    if (w->objectName() == QLatin1String(window)) return *w;
+  throw std::logic_error(std::string("no window ") + window);
+}
+
+bool ButtonChecked(const char* window, const char* control) {
+  return RequireControl<const QAbstractButton>(&RequireTopLevelWindow(window), control).isChecked();
 }
 
 }  // namespace torvask

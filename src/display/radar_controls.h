@@ -1,7 +1,7 @@
 #pragma once
 // Reads what a radar window's frame needs from the window's controls, which
-// the settings load fills (and makes, hidden, when the window has none of
-// its own yet). A control that is missing leaves its default.
+// the settings load fills. A control or window that is missing is a wiring
+// fault: the readers throw std::logic_error naming it.
 #include <string>
 #include <utility>
 
@@ -15,8 +15,11 @@ namespace torvask {
 radar_frame::RadarControls ReadRadarControls(const QWidget& window);
 
 // Whether the check box or button `control` of the top-level window
-// `window` is checked (down); `fallback` when either is missing.
-bool ButtonChecked(const char* window, const char* control, bool fallback);
+// `window` is checked (down).
+bool ButtonChecked(const char* window, const char* control);
+
+// The top-level window of that object name.
+const QWidget& RequireTopLevelWindow(const char* window);
 
 
 }  // namespace torvask

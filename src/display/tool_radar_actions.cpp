@@ -4,6 +4,7 @@
 
 #include "display/radar_assembly.h"
 #include "traffic/settings/control_names.h"
+#include "ui/controls.h"
 
 namespace torvask {
 
@@ -11,8 +12,7 @@ bool AssemblyRadarActions::visible(int tag) const { return radar_.windowVisible(
 
 void AssemblyRadarActions::uncheckCentreOnGps(int tag) {
   TGLForm* form = radar_.window(tag);
-  if (auto* box = form ? form->findChild<QAbstractButton*>(radar_control::cbctrgps) : nullptr)
-    box->setChecked(false);
+  if (form) RequireControl<QAbstractButton>(form, radar_control::cbctrgps).setChecked(false);
 }
 
 void AssemblyRadarActions::followFlight(int tag, int index) {

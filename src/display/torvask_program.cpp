@@ -18,6 +18,7 @@
 #include "tools/windows/tool_windows.h"
 #include "traffic/settings/control_names.h"
 #include "traffic/shell/config_window.h"
+#include "ui/controls.h"
 #include "ui/qt_text.h"
 #include "ui/window_place.h"
 
@@ -47,22 +48,19 @@ using namespace window_names;
 // finds nothing to switch off.
 void PcrMonitorNeverListens() {}
 
-bool MarkLabel() { return ButtonChecked(kControl, control_window_control::cbmarklabel, true); }
+bool MarkLabel() { return ButtonChecked(kControl, control_window_control::cbmarklabel); }
 
 // The radar sites of the control window: whether to draw them, each site's
 // switch and the lines of its list.
-void ReadRadarSites(const QWidget* control, radar_frame::FrameGlobals& g) {
-  if (!control) return;
+void ReadRadarSites(const QWidget& control, radar_frame::FrameGlobals& g) {
   using namespace control_window_control;
-  const auto* draw = control->findChild<const QCheckBox*>(QLatin1String(cbssrdraw));
-  g.ssrDraw = draw && draw->isChecked();
+  g.ssrDraw = RequireControl<const QCheckBox>(&control, cbssrdraw).isChecked();
   for (std::size_t site = 0; site < g.ssrSite.size(); ++site) {
-    const auto* box = control->findChild<const QCheckBox*>(QLatin1String(cbpr[site]));
-    g.ssrSite[site] = box && box->isChecked();
+    g.ssrSite[site] = RequireControl<const QCheckBox>(&control, cbpr[site]).isChecked();
     g.ssrLines[site].clear();
-    if (const auto* list = control->findChild<const QListWidget*>(QLatin1String(lbssr[site])))
-      for (int row = 0; row < list->count(); ++row)
-        g.ssrLines[site].push_back(FromQString(list->item(row)->text()));
+    const auto& list = RequireControl<const QListWidget>(&control, lbssr[site]);
+    for (int row = 0; row < list.count(); ++row)
+      g.ssrLines[site].push_back(FromQString(list.item(row)->text()));
   }
 }
 
@@ -165,8 +163,8 @@ void TorvaskProgram::LinkWindows() {
   TForm11& config = *app_->configWindow();
   // The wind and temperature labels follow the label editor's switches.
   ReadFeedSettingsFrom(traffic_, config, [](ParseOptions& parse) {
-    parse.showWinds = ButtonChecked(kLabelEditor, label_editor_control::cbshowwinds, false);
-    parse.showTemp = ButtonChecked(kLabelEditor, label_editor_control::cbshowtemp, false);
+    parse.showWinds = ButtonChecked(kLabelEditor, label_editor_control::cbshowwinds);
+    parse.showTemp = ButtonChecked(kLabelEditor, label_editor_control::cbshowtemp);
   });
   settings_->setSbsConfigSaver(
       [&config](const std::filesystem::path& file) { config.SaveSbsConfig(file); });
@@ -174,14 +172,32 @@ void TorvaskProgram::LinkWindows() {
 
 void TorvaskProgram::RequireLinks() const {
   std::vector<std::string> missing = env_.hooks.unsetParts();
+  const auto* editor = qobject_cast<const Tlabeleditor*>(app_->find(kLabelEditor));
   for (const std::vector<std::string>& more :
-       {toolHooks_.unsetCalls(), traffic_.missingLinks(), settings_->unsetLinks()})
+       {toolHooks_.unsetCalls(), traffic_.missingLinks(), settings_->unsetLinks(),
+        radar_->unsetLinks(), app_->configWindow()->unsetHooks(),
+        editor ? editor->unsetHooks() : std::vector<std::string>{"the label editor window"}})
     missing.insert(missing.end(), more.begin(), more.end());
   if (!flightLists_->hasListWindow()) missing.emplace_back("DisplayFlightLists::setListWindow");
+  for (const std::string& control : UnreadableControls()) missing.push_back(control);
   if (missing.empty()) return;
   std::string names;
   for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
   throw std::logic_error("torvask is not wired up, missing: " + names);
+}
+
+std::vector<std::string> TorvaskProgram::UnreadableControls() const {
+  try {
+    radar_frame::FrameGlobals globals;
+    ReadOtherWindows(globals);
+    for (int tag : {1, 2})
+      if (const TGLForm* form = radar_->window(tag)) ReadRadarControls(*form);
+    FlightListInputs lists;
+    flightLists_->ReadInputs(lists);
+  } catch (const std::logic_error& e) {
+    return {e.what()};
+  }
+  return {};
 }
 
 void TorvaskProgram::ReadOtherWindows(radar_frame::FrameGlobals& g) const {
@@ -191,19 +207,19 @@ void TorvaskProgram::ReadOtherWindows(radar_frame::FrameGlobals& g) const {
                        config->cbsrv2->isChecked()};
     g.planeplotter = config->cbplaneplotter->isChecked();
   }
-  g.showWinds = ButtonChecked(kLabelEditor, label_editor_control::cbshowwinds, false);
-  g.showTemp = ButtonChecked(kLabelEditor, label_editor_control::cbshowtemp, false);
+  g.showWinds = ButtonChecked(kLabelEditor, label_editor_control::cbshowwinds);
+  g.showTemp = ButtonChecked(kLabelEditor, label_editor_control::cbshowtemp);
   g.labelLayout = &labelLayout_;
   g.markLabel = MarkLabel();
-  ReadRadarSites(app_ ? app_->find(kControl) : nullptr, g);
+  ReadRadarSites(RequireTopLevelWindow(kControl), g);
   for (int tag : {1, 2}) {
     using namespace list_control;
     const char* window = tag == 1 ? kStack1 : kStack2;
     FrameGlobals::StackWindow& s = g.stackWindows[std::size_t(tag - 1)];
-    s.sortid = ButtonChecked(window, spbsortid, true);
-    s.sortalt = ButtonChecked(window, spbsortalt, false);
-    s.sortreg = ButtonChecked(window, spbsortreg, false);
-    s.uconly = ButtonChecked(window, cbuconly, false);
+    s.sortid = ButtonChecked(window, spbsortid);
+    s.sortalt = ButtonChecked(window, spbsortalt);
+    s.sortreg = ButtonChecked(window, spbsortreg);
+    s.uconly = ButtonChecked(window, cbuconly);
   }
 }
 
@@ -226,8 +242,7 @@ void TorvaskProgram::RegisterRadarToolWindows() {
     if (app_ && app_->form1()) app_->form1()->spbLabelEditor->setPushedDown(false);
     for (int tag : {1, 2})
       if (TGLForm* form = radar_->window(tag))
-        if (auto* b = form->findChild<QAbstractButton*>(radar_control::spbLabelEditor))
-          b->setChecked(false);
+        RequireControl<QAbstractButton>(form, radar_control::spbLabelEditor).setChecked(false);
   };
   RegisterLabelEditor(env_.toolWindows, toolHooks_, std::move(editor));
 }

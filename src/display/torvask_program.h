@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/http_client.h"
@@ -71,6 +73,9 @@ class TorvaskProgram {
   void LinkWindows();
   // Throws std::logic_error naming every link that is not made.
   void RequireLinks() const;
+  // Reads once every control that the frames and the ticks read by name:
+  // the name of a missing one, or nothing.
+  std::vector<std::string> UnreadableControls() const;
   // Frame switches kept in the Configuration window, the label editor, the
   // control window and the stack list windows.
   void ReadOtherWindows(radar_frame::FrameGlobals& g) const;

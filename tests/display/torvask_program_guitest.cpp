@@ -22,6 +22,7 @@
 #include "gl/shared_context.h"
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
+#include "radar/windows/label_editor.h"
 #include "traffic/shell/config_window.h"
 #include "traffic/shell/main_window.h"
 #include "ui/check_list_box.h"
@@ -173,6 +174,20 @@ TEST_F(TorvaskProgramTest, StartWithALinkMissingFailsWithItsName) {
          TrafficHooks hooks = p.traffic().core().hooks();
          hooks.lists = &DefaultFlightLists();
          p.traffic().core().SetHooks(hooks);
+       }},
+      // A tool window made without the calls the program gives it.
+      {"LabelEditorEnv::closed", [](TorvaskProgram& p) {
+         p.env().toolWindows.add("Tlabeleditor", [](const QString&, const QString&) {
+           return std::make_unique<Tlabeleditor>(LabelEditorEnv{});
+         });
+       }},
+      // A control that the frames read by name, gone from its window.
+      {"no control labeleditor.cbshowtemp", [](TorvaskProgram& p) {
+         p.env().windowsCreated = [&p, check = p.env().windowsCreated] {
+           for (QWidget* w : QApplication::topLevelWidgets())
+             if (w->objectName() == "labeleditor") delete w->findChild<QWidget*>("cbshowtemp");
+           check();
+         };
        }},
   };
   for (const auto& row : rows) {

@@ -23,6 +23,7 @@
 
 #include "gl/gl_canvas.h"
 #include "platform/dialogs.h"
+#include "platform/unset_links.h"
 #include "radar/frame/globe.h"
 #include "radar/frame/map_lists.h"
 #include "radar/frame/radar_caches.h"
@@ -75,7 +76,8 @@ struct RadarWindowEnv {
   std::vector<Tflight>* flights = nullptr;
   std::function<radar_frame::RadarCaches*(int tag)> caches;
   std::function<std::string(const std::string& callsign, Tflight& entry)> lookupRoute;
-  // Replaces what keys J and P do with the picture; unset, J saves a JPEG.
+  // Replaces what keys J and P do with the picture; unset, J saves a JPEG
+  // (what the program wants: only tests replace it).
   std::function<void(TGLForm& form, bool printCopy)> savePicture;
   // The password window, shown while the display lock is closed; true when
   // it was answered with OK. Unset: the lock stays closed.
@@ -91,6 +93,23 @@ struct RadarWindowEnv {
   std::function<void()> applyListColours;
   std::function<bool(ColorValue& colour, std::string& text)> editUserLine;
   std::function<void()> reloadMapFolders;
+
+  // The calls that nothing has set (savePicture is optional). The window's
+  // own tests leave some unset, which then do nothing; the program sets
+  // every one and checks that before its start-up.
+  std::vector<std::string> unset() const {
+    return UnsetLinks("RadarWindowEnv", {{"splashStatus", bool(splashStatus)},
+                                         {"armWeatherRefresh", bool(armWeatherRefresh)},
+                                         {"runWeatherRefresh", bool(runWeatherRefresh)},
+                                         {"mainWindow", bool(mainWindow)},
+                                         {"radarWindow", bool(radarWindow)},
+                                         {"caches", bool(caches)},
+                                         {"lookupRoute", bool(lookupRoute)},
+                                         {"askPassword", bool(askPassword)},
+                                         {"applyListColours", bool(applyListColours)},
+                                         {"editUserLine", bool(editUserLine)},
+                                         {"reloadMapFolders", bool(reloadMapFolders)}});
+  }
 };
 
 // The drawing panel: a compatibility-profile OpenGL widget whose frames the
@@ -163,6 +182,8 @@ class TGLForm : public RadarWindow, public RadarCamera {
  public:
   TGLForm(const QString& objectName, const QString& caption, RadarWindowEnv env = {});
   ~TGLForm() override;
+  // The calls of the window's environment that nothing has set.
+  std::vector<std::string> unsetHooks() const { return env_.unset(); }
 
   RadarPanel* pnradar;      // also the shell's picturePanel
   // Down ("SL" on the tool bar): every frame fills the window's stack list,

@@ -60,7 +60,7 @@ void TGLForm::installColourDelegates() {
     connect(list, &CheckListBox::onClickCheck, this, &TGLForm::colourMarksChanged);
     connect(list, &QListWidget::currentRowChanged, this, [this, list](int line) {
       if (line >= 0)
-        FindControl<QLabel>(this, "Label38")->setText(ToQString(" " + list->itemText(line)));
+        RequireControl<QLabel>(this, "Label38").setText(ToQString(" " + list->itemText(line)));
     });
   }
 }
@@ -116,7 +116,7 @@ void TGLForm::colourMarksChanged() {
 }
 
 void TGLForm::layOutColourPanel() {
-  const QWidget* inner = FindControl<QWidget>(this, "Panel1");
+  const QWidget* inner = &RequireControl<QWidget>(this, "Panel1");
   const ColourPanelLayout layout = LayoutColourPanel(inner->height());
   const int width = inner->width() - 4;
   cbwaypoints->setGeometry(2, layout.waypointsTop, width, std::max(0, layout.waypointsHeight));

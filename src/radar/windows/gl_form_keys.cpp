@@ -54,37 +54,36 @@ class FormKeyTarget : public radar_input::RadarKeyTarget {
   }
 
   void toggleListLine(const char* list, int line) override {
-    if (auto* l = FindControl<CheckListBox>(&form_, list); l && line < l->count())
-      l->setChecked(line, !l->checked(line));
+    auto& l = RequireControl<CheckListBox>(&form_, list);
+    if (line < l.count()) l.setChecked(line, !l.checked(line));
   }
   int comboIndex(const char* combo) const override {
-    const auto* c = FindControl<QComboBox>(&form_, combo);
-    return c ? c->currentIndex() : -1;
+    return RequireControl<QComboBox>(&form_, combo).currentIndex();
   }
   void setComboIndex(const char* combo, int index) override {
-    if (auto* c = FindControl<QComboBox>(&form_, combo)) c->setCurrentIndex(index);
+    RequireControl<QComboBox>(&form_, combo).setCurrentIndex(index);
   }
   void toggleButton(const char* name) override {
-    if (auto* speed = FindControl<SpeedButton>(&form_, name))
+    if (auto* speed = FindControl<SpeedButton>(&form_, name)) {
       ToggleDown(speed);
-    else if (auto* button = FindControl<QAbstractButton>(&form_, name))
-      button->setChecked(!button->isChecked());
+    } else {
+      auto& button = RequireControl<QAbstractButton>(&form_, name);
+      button.setChecked(!button.isChecked());
+    }
   }
   int panelHeight(const char* panel) const override {
-    const auto* p = FindControl<QWidget>(&form_, panel);
-    return p ? p->height() : -1;
+    return RequireControl<QWidget>(&form_, panel).height();
   }
   void setPanelHeight(const char* panel, int height) override {
-    auto* p = FindControl<QWidget>(&form_, panel);
-    if (!p) return;
+    auto& p = RequireControl<QWidget>(&form_, panel);
     // A panel inside a layout keeps the height only as its fixed height.
-    if (p->parentWidget() && p->parentWidget()->layout())
-      p->setFixedHeight(height);
+    if (p.parentWidget() && p.parentWidget()->layout())
+      p.setFixedHeight(height);
     else
-      p->resize(p->width(), height);
+      p.resize(p.width(), height);
   }
   void setPanelVisible(const char* panel, bool visible) override {
-    if (auto* p = FindControl<QWidget>(&form_, panel)) p->setVisible(visible);
+    RequireControl<QWidget>(&form_, panel).setVisible(visible);
   }
 
   void moveActiveWindowTo(int left, int top) override {
@@ -151,8 +150,8 @@ class FormKeyTarget : public radar_input::RadarKeyTarget {
   std::pair<QAbstractButton*, QAbstractButton*> labelEditorBoxes() const {
     QWidget* editor = TopLevelWindow(window_names::kLabelEditor);
     if (!editor) return {};
-    return {FindControl<QAbstractButton>(editor, label_editor_control::cbshowwinds),
-            FindControl<QAbstractButton>(editor, label_editor_control::cbshowtemp)};
+    return {&RequireControl<QAbstractButton>(editor, label_editor_control::cbshowwinds),
+            &RequireControl<QAbstractButton>(editor, label_editor_control::cbshowtemp)};
   }
 
   TGLForm& form_;

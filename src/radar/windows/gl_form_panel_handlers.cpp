@@ -37,7 +37,7 @@ QWidget* TopLevel(const char* name) {
 }
 
 ComboBox* ComboOf(const QWidget* form, const char* name) {
-  return FindControl<ComboBox>(form, name);
+  return &RequireControl<ComboBox>(form, name);
 }
 
 std::string ComboText(const QWidget* form, const char* name) {
@@ -88,7 +88,7 @@ void TGLForm::wirePanelButtons() {
       for (TGLForm* form : {this, otherRadarWindow()})
         if (form) form->speedButton(name)->setPushedDown(down);
       if (TForm1* main = mainWindow())
-        if (auto* mainButton = FindControl<SpeedButton>(main, name)) mainButton->setPushedDown(down);
+        RequireControl<SpeedButton>(main, name).setPushedDown(down);
       if (QWidget* w = TopLevel(window)) w->setVisible(down);
     });
   }
@@ -115,14 +115,14 @@ void TGLForm::wirePanelButtons() {
         other->speedButton(name)->setPushedDown(speedButton(name)->pushedDown());
     });
   for (const char* name : kCopiedBoxes) {
-    auto* box = FindControl<CheckBox>(this, name);
+    auto* box = &RequireControl<CheckBox>(this, name);
     connect(box, &CheckBox::onClick, this, [this, box, name] {
       // Only one of the two source filters at a time.
       const std::string n = name;
       if (box->isChecked() && (n == "cbsbsonly" || n == "cbaisonly"))
-        FindControl<CheckBox>(this, n == "cbsbsonly" ? "cbaisonly" : "cbsbsonly")->setChecked(false);
+        RequireControl<CheckBox>(this, n == "cbsbsonly" ? "cbaisonly" : "cbsbsonly").setChecked(false);
       if (TGLForm* other = otherRadarWindow())
-        FindControl<CheckBox>(other, name)->setChecked(box->isChecked());
+        RequireControl<CheckBox>(other, name).setChecked(box->isChecked());
     });
   }
 }
@@ -175,7 +175,7 @@ void TGLForm::cblat0Change() {
 }
 
 void TGLForm::bucenterClick() {
-  if (auto* gps = FindControl<CheckBox>(this, "cbgps")) gps->setChecked(false);
+  RequireControl<CheckBox>(this, "cbgps").setChecked(false);
   const RingAxisCombos lat = RingCombosOf(ViewLat, true), lon = RingCombosOf(ViewLon, false);
   const std::pair<const char* const*, RingAxisCombos> axes[] = {{radar_control::cblat, lat},
                                                                  {radar_control::cblong, lon}};
@@ -199,9 +199,8 @@ void TGLForm::sbpasteClick() {
     if (env_.dialogs->messageBox(request) != DialogButton::Yes) return;
   }
   for (CheckListBox* list : {cbcolors, cbwaypoints, cboutlines}) {
-    const auto* from = FindControl<CheckListBox>(other, FromQString(list->objectName()).c_str());
-    for (int i = 0; from && i < list->count() && i < from->count(); ++i)
-      list->setChecked(i, from->checked(i));
+    const auto& from = RequireControl<CheckListBox>(other, FromQString(list->objectName()).c_str());
+    for (int i = 0; i < list->count() && i < from.count(); ++i) list->setChecked(i, from.checked(i));
   }
   std::vector<const char*> combos = {"cblower", "cbupper", "cbvector", "cbtrails", "cbtrails1"};
   for (int i = 0; i < 4; ++i) combos.push_back(radar_control::cblat[i]);
@@ -210,7 +209,7 @@ void TGLForm::sbpasteClick() {
   combos.push_back("cbrings");
   for (const char* name : combos) ComboOf(this, name)->setItemIndex(ComboOf(other, name)->currentIndex());
   for (const char* name : {radar_control::cbinner, radar_control::cbmetauto})
-    FindControl<CheckBox>(this, name)->setChecked(FindControl<CheckBox>(other, name)->isChecked());
+    RequireControl<CheckBox>(this, name).setChecked(RequireControl<CheckBox>(other, name).isChecked());
   edicao->setText(other->edicao->text());
   for (const char* name : {"oksymbol", "ok2symbol", "xsymbol", "gndsymbol", "oktrails", "ok2trails",
                            "xtrails", "gndtrails", "okvector", "ok2vector", "xvector", "gndvector"})
@@ -230,11 +229,11 @@ void TGLForm::cbflightinactiveChange() {
 }
 
 void TGLForm::tbmaxtrailsChange() {
-  const int size = FindControl<QSlider>(this, "tbmaxtrails")->value();
+  const int size = RequireControl<QSlider>(this, "tbmaxtrails").value();
   for (TGLForm* form : {this, otherRadarWindow()}) {
     if (!form) continue;
-    FindControl<QLabel>(form, "Label7")->setText(QStringLiteral("Max size: %1 MB").arg(size));
-    auto* slider = FindControl<QSlider>(form, "tbmaxtrails");
+    RequireControl<QLabel>(form, "Label7").setText(QStringLiteral("Max size: %1 MB").arg(size));
+    auto* slider = &RequireControl<QSlider>(form, "tbmaxtrails");
     const QSignalBlocker quiet(slider);
     slider->setValue(size);
   }

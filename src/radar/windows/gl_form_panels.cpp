@@ -52,7 +52,7 @@ QLabel* Caption(QWidget* parent, const char* text) { return new QLabel(text, par
 }  // namespace
 
 SpeedButton* TGLForm::speedButton(const char* name) const {
-  return FindControl<SpeedButton>(this, name);
+  return &RequireControl<SpeedButton>(this, name);
 }
 
 void TGLForm::buildPanels() {
@@ -321,7 +321,7 @@ void TGLForm::buildConfigPanel() {
         ->hide();
   }
   for (const char* name : {"cbflightinactive", "cbflightdelete", "cbpeerinactive", "cbpeerdelete"})
-    connect(FindControl<ComboBox>(panel, name), &ComboBox::onChange, this,
+    connect(&RequireControl<ComboBox>(panel, name), &ComboBox::onChange, this,
             &TGLForm::cbflightinactiveChange);
   panel->hide();
   connect(panel, &SidePanel::freeAreaClicked, this, [this] { speedButton("spbconfig")->click(); });

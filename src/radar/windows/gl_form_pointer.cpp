@@ -37,21 +37,22 @@ PointerButton ButtonOf(Qt::MouseButton button) {
   }
 }
 
-bool ButtonChecked(const QWidget& form, const char* name, bool fallback) {
-  const auto* b = FindControl<QAbstractButton>(&form, name);
-  return b ? b->isChecked() : fallback;
+bool ButtonChecked(const QWidget& form, const char* name) {
+  return RequireControl<QAbstractButton>(&form, name).isChecked();
 }
 
 void StartWindowMove(QWidget& window) {
   if (QWindow* handle = window.windowHandle()) handle->startSystemMove();
 }
 
+// A window that is not there (the main window in the radar window's own
+// tests) is passed over; a window without the button is a wiring fault.
 void SetButtonDown(QWidget* window, const char* name, bool down) {
   if (!window) return;
   if (auto* speed = FindControl<SpeedButton>(window, name))
     speed->setPushedDown(down);
-  else if (auto* button = FindControl<QAbstractButton>(window, name))
-    button->setChecked(down);
+  else
+    RequireControl<QAbstractButton>(window, name).setChecked(down);
 }
 
 }  // namespace
@@ -117,8 +118,8 @@ void TGLForm::pnradarMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers m
   in.leftOrMiddleHeld = buttons & (Qt::LeftButton | Qt::MiddleButton);
   in.pickedFlight2 = PickedFlight2;
   in.dragMode = DragMode;
-  in.usercolorshowonly = ButtonChecked(*this, radar_control::usercolorshowonly, false);
-  in.spbdiamonds = ButtonChecked(*this, radar_control::spbdiamonds, true);
+  in.usercolorshowonly = ButtonChecked(*this, radar_control::usercolorshowonly);
+  in.spbdiamonds = ButtonChecked(*this, radar_control::spbdiamonds);
   in.panCursorX = PanCursorX, in.panCursorY = PanCursorY;
   const MoveOutcome out = PointerMoved(in, *cache, *env_.flights, *this);
   pnradar->setCursor(out.dragCursor ? Qt::SizeAllCursor : Qt::CrossCursor);
@@ -157,15 +158,15 @@ void TGLForm::carryOut(const PressOutcome& out) {
     case PressAction::MoveWindow: return StartWindowMove(*this);
     case PressAction::ToggleDragMode: DragMode = !DragMode; return;
     case PressAction::FilterKey: return KeyDown(out.key, {});
-    case PressAction::ToggleAutoLabel:
-      if (auto* box = FindControl<QAbstractButton>(this, radar_control::cbAutoLabel))
-        box->setChecked(!box->isChecked());
+    case PressAction::ToggleAutoLabel: {
+      auto& box = RequireControl<QAbstractButton>(this, radar_control::cbAutoLabel);
+      box.setChecked(!box.isChecked());
       break;
+    }
     case PressAction::Redraw: break;
     case PressAction::Follow:
       FollowedFlight = PickedFlight = out.flight;
-      if (auto* box = FindControl<QAbstractButton>(this, radar_control::cbctrgps))
-        box->setChecked(false);
+      RequireControl<QAbstractButton>(this, radar_control::cbctrgps).setChecked(false);
       break;
     case PressAction::StepDefaultLabelPos: DefaultLabelPos = NextLabelPos(DefaultLabelPos); break;
     case PressAction::StopFollowing: FollowedFlight = PickedFlight = -1; break;
@@ -205,7 +206,7 @@ void TGLForm::pnradarDblClick() {
     case DoubleClickAction::OpenFilter:
       for (const auto& [name, index] : {std::pair{radar_control::cbupper, 0},
                                         std::pair{radar_control::cblower, 47}})
-        if (auto* combo = FindControl<QComboBox>(this, name)) combo->setCurrentIndex(index);
+        RequireControl<QComboBox>(this, name).setCurrentIndex(index);
       return;
     case DoubleClickAction::None: return;
     case DoubleClickAction::Centre: {

@@ -20,6 +20,7 @@
 
 #include "radar/frame/label_composer.h"
 #include "radar/frame/label_layout_file.h"
+#include "platform/unset_links.h"
 #include "ui/check_box.h"
 #include "ui/combo_box.h"
 
@@ -42,6 +43,15 @@ struct LabelEditorEnv {
   // manager); called only when both files exist.
   std::function<void(const std::filesystem::path& aircraft, const std::filesystem::path& cockpit)>
       loadKmlTemplates;
+
+  // The calls that nothing has set; the editor's own tests leave some unset,
+  // the program sets every one and checks that before its start-up.
+  std::vector<std::string> unset() const {
+    return UnsetLinks("LabelEditorEnv", {{"markLabel", bool(markLabel)},
+                                         {"forwardKey", bool(forwardKey)},
+                                         {"closed", bool(closed)},
+                                         {"loadKmlTemplates", bool(loadKmlTemplates)}});
+  }
 };
 
 // The aircraft the preview shows.
@@ -57,6 +67,7 @@ class Tlabeleditor : public QWidget {
 
   // Reads the layout file into the shared layout and shows its active page.
   void FormCreate();
+  std::vector<std::string> unsetHooks() const { return env_.unset(); }
 
   void Button1Click();  // Accept: writes the file
   void Button2Click();  // Cancel: closes without writing, for the rest of the run

@@ -18,7 +18,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/unset_links.h"
 #include "traffic/core/feed_parser.h"
 #include "traffic/core/feed_tick.h"
 #include "traffic/core/radar_view.h"
@@ -33,8 +35,10 @@ class QKeyEvent;
 
 namespace torvask {
 
-// What the window needs from the rest of the program. Missing calls do
-// nothing (getWeatherText then gives no report, sqlActive false).
+// What the window needs from the rest of the program. The window's own
+// tests leave some unset, which then do nothing (getWeatherText gives no
+// report, sqlActive false); the program sets every one and checks that with
+// unset() before its start-up.
 struct ConfigWindowHooks {
   // The folded METAR ("METAR") of a station; empty when none. May throw.
   std::function<std::string(const std::string& kind, const std::string& station)> getWeatherText;
@@ -54,6 +58,20 @@ struct ConfigWindowHooks {
   std::function<bool()> sqlActive;
   std::function<int(const std::string& config, const std::string& lat, const std::string& lon)>
       storeLocationRecord;
+
+  // The names of the calls that nothing has set.
+  std::vector<std::string> unset() const {
+    return UnsetLinks("ConfigWindowHooks",
+                      {{"getWeatherText", bool(getWeatherText)},
+                       {"forwardKey", bool(forwardKey)},
+                       {"releaseConfigButtons", bool(releaseConfigButtons)},
+                       {"dataInterfaceDown", bool(dataInterfaceDown)},
+                       {"notifySbsPosition", bool(notifySbsPosition)},
+                       {"applySbsPosition", bool(applySbsPosition)},
+                       {"radarView", bool(radarView)},
+                       {"sqlActive", bool(sqlActive)},
+                       {"storeLocationRecord", bool(storeLocationRecord)}});
+  }
 };
 
 struct ConfigWindowEnv {
@@ -74,6 +92,8 @@ class TForm11 : public QWidget {
   // Fills the lists and loads the data-interface file (the last named one
   // when it still exists, else skarnel.sbs.ini of the program folder).
   void FormCreate();
+  // The calls of the window's hooks that nothing has set.
+  std::vector<std::string> unsetHooks() const { return env_.hooks.unset(); }
 
   // Reads and writes the data-interface file at `path`. The save replaces
   // the file atomically; false (and the old file kept) when it fails.

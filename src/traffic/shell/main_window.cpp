@@ -21,10 +21,12 @@
 #include "traffic/shell/mini_window.h"
 #include "traffic/shell/peers_window.h"
 #include "traffic/shell/placeholder_windows.h"
+#include "traffic/shell/settings_controls.h"
 #include "traffic/shell/shutdown.h"
 #include "traffic/shell/startup.h"
 #include "traffic/shell/systray.h"
 #include "traffic/core/nopos_log.h"
+#include "ui/controls.h"
 #include "ui/qt_text.h"
 #include "ui/text_entry.h"
 
@@ -46,16 +48,18 @@ void SetButtonDown(QObject* button, bool down) {
 // the button face.
 void ShowLogOpen(QObject* button, bool open) {
   auto* widget = qobject_cast<QWidget*>(button);
-  QWidget* panel = widget ? widget->window()->findChild<QWidget*>("pnbst") : nullptr;
-  if (!panel) return;
+  if (!widget) return;
+  QWidget* panel = &RequireControl<QWidget>(widget->window(), "pnbst");
   QPalette palette = QApplication::palette(panel);
   if (open) palette.setColor(QPalette::Window, QColor(0, 255, 0));
   panel->setPalette(palette);
   panel->setAutoFillBackground(open);
 }
 
+// The shell's own tests start with a placeholder splash, which has no labels.
 QLabel* SplashLabel(QWidget* splash, const char* name) {
-  return splash ? splash->findChild<QLabel*>(QString::fromLatin1(name)) : nullptr;
+  if (!splash || splash->property(kAcceptsStandIns).toBool()) return nullptr;
+  return &RequireControl<QLabel>(splash, name);
 }
 
 }  // namespace
