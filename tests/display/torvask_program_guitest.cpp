@@ -183,7 +183,7 @@ TEST_F(TorvaskProgramTest, StartWithALinkMissingFailsWithItsName) {
        }},
       // A control that the frames read by name, gone from its window.
       {"no control labeleditor.cbshowtemp", [](TorvaskProgram& p) {
-         p.env().windowsCreated = [&p, check = p.env().windowsCreated] {
+         p.env().windowsCreated = [check = p.env().windowsCreated] {
            for (QWidget* w : QApplication::topLevelWidgets())
              if (w->objectName() == "labeleditor") delete w->findChild<QWidget*>("cbshowtemp");
            check();
