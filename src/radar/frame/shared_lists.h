@@ -11,7 +11,8 @@
 namespace torvask {
 
 struct RadarSharedLists {
-  GlDrawLists draw;      // fonts and glyphs
+  GlDrawLists draw;      // fonts, glyphs and their atlas
+  GlyphAtlas atlas;
   MapDisplayLists maps;  // grid and map categories
   WaypointNameTable waypointnames;
   bool built = false;    // fonts and glyphs compiled
