@@ -71,6 +71,9 @@ void RadarPanel::renderFrame() {
     form_.drawFrame(canvas, w, h);
   else
     canvas.clear({0, 0, 0});
+  // Waits for the frame to be drawn: a software driver keeps the buffers of
+  // every frame still queued when the next begins, and holds on to them.
+  glFinish();
 }
 
 void RadarPanel::drawNow() {
@@ -82,7 +85,6 @@ void RadarPanel::drawNow() {
   // there when the caller goes on; the paint that follows only shows it.
   makeCurrent();
   renderFrame();
-  glFlush();
   doneCurrent();
   freshFrame_ = true;
   update();
