@@ -1,5 +1,7 @@
 #include "gl/shared_context.h"
 
+#include <malloc.h>
+
 #include <QCoreApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -22,6 +24,11 @@ QOffscreenSurface* ShareSurface(QOpenGLContext* context) {
 }  // namespace
 
 void PrepareSharedOpenGL() {
+  // A software driver takes and frees its frame buffers 64 KiB at a time.
+  // Left to the heap, these blocks interleave with small lasting ones and
+  // the heap grows by a little with every frame; mapped on their own, they
+  // go back to the system when freed.
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QSurfaceFormat format;
   format.setRenderableType(QSurfaceFormat::OpenGL);
