@@ -92,7 +92,7 @@ class VirtualDisplay {
   explicit VirtualDisplay(const QString& screen) {
     if (QStandardPaths::findExecutable("Xvfb").isEmpty()) return;
     // The server picks a free display and tells its number on standard output.
-    server_.start("Xvfb", {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
+    server_.start("Xvfb", {"-displayfd", "1", "-screen", "0", screen, "-noreset", "-nolisten", "tcp"});
     if (!server_.waitForStarted(10000)) return;
     QByteArray number;
     WaitUntil(

@@ -48,7 +48,7 @@ bool PrivateDesktop::start(const std::string& screen) {
   int pipe[2];
   if (::pipe(pipe) != 0) return false;
   // The server picks a free display and writes its number.
-  server_ = Spawn({"Xvfb", "-displayfd", std::to_string(pipe[1]), "-screen", "0", screen + "x24",
+  server_ = Spawn({"Xvfb", "-displayfd", std::to_string(pipe[1]), "-screen", "0", screen + "x24", "-noreset",
                    "-nolisten", "tcp"},
                   -1);
   ::close(pipe[1]);
