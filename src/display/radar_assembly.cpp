@@ -88,7 +88,7 @@ std::vector<std::string> RadarAssembly::unsetLinks() const {
       unset.push_back("radar window " + std::to_string(tag) + " (ShellEnv::makeRadarWindow)");
       continue;
     }
-    for (const std::string& call : form->unsetHooks())
+    for (const std::string& call : form->unsetLinks())
       unset.push_back("radar window " + std::to_string(tag) + " " + call);
   }
   return unset;

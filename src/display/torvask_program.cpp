@@ -11,6 +11,7 @@
 
 #include "display/radar_controls.h"
 #include "display/stack_list_buttons.h"
+#include "display/tool_window_links.h"
 #include "radar/windows/label_editor.h"
 #include "tools/windows/alert_manager.h"
 #include "tools/windows/nopos_window.h"
@@ -172,11 +173,9 @@ void TorvaskProgram::LinkWindows() {
 
 void TorvaskProgram::RequireLinks() const {
   std::vector<std::string> missing = env_.hooks.unsetParts();
-  const auto* editor = qobject_cast<const Tlabeleditor*>(app_->find(kLabelEditor));
   for (const std::vector<std::string>& more :
        {toolHooks_.unsetCalls(), traffic_.missingLinks(), settings_->unsetLinks(),
-        radar_->unsetLinks(), app_->configWindow()->unsetHooks(),
-        editor ? editor->unsetHooks() : std::vector<std::string>{"the label editor window"}})
+        radar_->unsetLinks(), app_->configWindow()->unsetLinks(), UnsetToolWindowLinks(*app_)})
     missing.insert(missing.end(), more.begin(), more.end());
   if (!flightLists_->hasListWindow()) missing.emplace_back("DisplayFlightLists::setListWindow");
   for (const std::string& control : UnreadableControls()) missing.push_back(control);

@@ -183,7 +183,7 @@ class TGLForm : public RadarWindow, public RadarCamera {
   TGLForm(const QString& objectName, const QString& caption, RadarWindowEnv env = {});
   ~TGLForm() override;
   // The calls of the window's environment that nothing has set.
-  std::vector<std::string> unsetHooks() const { return env_.unset(); }
+  std::vector<std::string> unsetLinks() const { return env_.unset(); }
 
   RadarPanel* pnradar;      // also the shell's picturePanel
   // Down ("SL" on the tool bar): every frame fills the window's stack list,

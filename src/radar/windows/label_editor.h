@@ -67,7 +67,7 @@ class Tlabeleditor : public QWidget {
 
   // Reads the layout file into the shared layout and shows its active page.
   void FormCreate();
-  std::vector<std::string> unsetHooks() const { return env_.unset(); }
+  std::vector<std::string> unsetLinks() const { return env_.unset(); }
 
   void Button1Click();  // Accept: writes the file
   void Button2Click();  // Cancel: closes without writing, for the rest of the run

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/unset_links.h"
+
 class ComboBox;
 class QKeyEvent;
 class QLabel;
@@ -41,6 +43,18 @@ struct ConsoleWindowDeps {
   std::function<QPlainTextEdit*()> blacklist;
   // The window has closed: the button that shows it comes up.
   std::function<void()> closed;
+
+  // The links that nothing has set. The window's own tests leave some unset,
+  // which then do nothing; the program sets every one and checks that before
+  // its start-up.
+  std::vector<std::string> unset() const {
+    return UnsetLinks("ConsoleWindowDeps", {{"traffic", traffic != nullptr},
+                                            {"colours", colours != nullptr},
+                                            {"radar", radar != nullptr},
+                                            {"flightInfo", flightInfo != nullptr},
+                                            {"blacklist", bool(blacklist)},
+                                            {"closed", bool(closed)}});
+  }
 };
 
 class Tfoconsole : public QWidget {
@@ -50,6 +64,7 @@ class Tfoconsole : public QWidget {
   static constexpr int kHintMs = 2300;
 
   Tfoconsole(const QString& objectName, const QString& caption, ConsoleWindowDeps deps);
+  std::vector<std::string> unsetLinks() const { return deps_.unset(); }
   ~Tfoconsole() override;
 
   QWidget* Panel1;

@@ -22,8 +22,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/clock.h"
+#include "platform/unset_links.h"
 #include "tools/core/flight_stats_log.h"
 #include "tools/core/prt_report.h"
 #include "tools/core/route_fetch.h"
@@ -60,6 +63,17 @@ struct ControlWindowEnv {
   std::function<void(QObject*)> bstfileClick;
   // The window has closed: the buttons that show it come up.
   std::function<void()> closed;
+
+  // The links that nothing has set. The window's own tests leave some unset,
+  // which then do nothing; the program sets every one and checks that before
+  // its start-up.
+  std::vector<std::string> unset() const {
+    return UnsetLinks("ControlWindowEnv", {{"dateFormat", bool(dateFormat)},
+                                           {"processMessages", bool(processMessages)},
+                                           {"forwardKey", bool(forwardKey)},
+                                           {"bstfileClick", bool(bstfileClick)},
+                                           {"closed", bool(closed)}});
+  }
 };
 
 class Tfodb : public QWidget {
@@ -67,6 +81,7 @@ class Tfodb : public QWidget {
   Q_PROPERTY(bool RadarsPage READ radarsPage WRITE setRadarsPage)
  public:
   explicit Tfodb(ControlWindowEnv env);
+  std::vector<std::string> unsetLinks() const { return env_.unset(); }
   ~Tfodb() override;
 
   // The histogram of pulse repetition times 2000..19999 (hits, LSA);

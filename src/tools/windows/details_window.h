@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/http_client.h"
+#include "platform/unset_links.h"
 #include "tools/core/details_endpoints.h"
 #include "tools/core/details_texts.h"
 #include "tools/core/flight_info_actions.h"
@@ -44,6 +45,13 @@ struct DetailsWindowEnv {
   DetailsEndpoints endpoints;
   int loadConnectTimeoutMs = 5000;
   int loadReadTimeoutMs = 10000;
+
+  // The links that nothing has set. The window's own tests leave some unset,
+  // which then do nothing; the program sets every one and checks that before
+  // its start-up.
+  std::vector<std::string> unset() const {
+    return UnsetLinks("DetailsWindowEnv", {{"imageSearchTemplate", bool(imageSearchTemplate)}});
+  }
 };
 
 class TForm4 : public QWidget, public FlightInfoActions {
@@ -52,6 +60,7 @@ class TForm4 : public QWidget, public FlightInfoActions {
   enum Tab { kDatabaseTab, kStatusTab, kPlanTab, kImageTab, kMapTab };
 
   explicit TForm4(DetailsWindowEnv env, QWidget* parent = nullptr);
+  std::vector<std::string> unsetLinks() const { return env_.unset(); }
 
   // FlightInfoActions.
   void ShowFlightInfo(int index) override;

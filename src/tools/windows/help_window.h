@@ -7,6 +7,9 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "platform/unset_links.h"
 
 class QKeyEvent;
 
@@ -17,12 +20,21 @@ struct HelpWindowEnv {
   std::function<void(QKeyEvent*)> forwardKey;
   // Shown (true) or hidden: the radar windows' `spbhelp` follow.
   std::function<void(bool)> shown;
+
+  // The links that nothing has set. The window's own tests leave some unset,
+  // which then do nothing; the program sets every one and checks that before
+  // its start-up.
+  std::vector<std::string> unset() const {
+    return UnsetLinks("HelpWindowEnv", {{"forwardKey", bool(forwardKey)},
+                                        {"shown", bool(shown)}});
+  }
 };
 
 class TForm7 : public QWidget {
   Q_OBJECT
  public:
   explicit TForm7(HelpWindowEnv env);
+  std::vector<std::string> unsetLinks() const { return env_.unset(); }
 
   QLabel* StaticText1;
   QLabel* StaticText2;  // "Version/Build: " + the build

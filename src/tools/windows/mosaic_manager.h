@@ -25,7 +25,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/unset_links.h"
 #include "tools/core/mosaic_download.h"
 #include "tools/core/mosaic_list.h"
 #include "ui/check_list_box.h"
@@ -58,12 +61,25 @@ struct MosaicManagerEnv {
   std::function<void()> beep;
   int month = 1;                             // selects the month of "BMNG"
   std::function<void()> closed;              // the main window's button goes up
+
+  // The links that nothing has set. The window's own tests leave some unset,
+  // which then do nothing; the program sets every one and checks that before
+  // its start-up.
+  std::vector<std::string> unset() const {
+    return UnsetLinks("MosaicManagerEnv", {{"radarArea", bool(radarArea)},
+                                           {"calibrationWindow", bool(calibrationWindow)},
+                                           {"serverBase", bool(serverBase)},
+                                           {"openUrl", bool(openUrl)},
+                                           {"beep", bool(beep)},
+                                           {"closed", bool(closed)}});
+  }
 };
 
 class Tfosat : public QWidget {
   Q_OBJECT
  public:
   Tfosat(const QString& objectName, const QString& caption, MosaicManagerEnv env);
+  std::vector<std::string> unsetLinks() const { return env_.unset(); }
   ~Tfosat() override;
 
   QTabWidget* tn1;

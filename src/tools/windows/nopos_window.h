@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/unset_links.h"
 #include "traffic/core/flight_lists.h"
 
 class QListView;
@@ -26,6 +27,15 @@ struct NoPositionWindowDeps {
   const TrafficCore* traffic = nullptr;
   const ColourTables* colours = nullptr;
   RadarActions* radar = nullptr;  // the list colours of radar window 2
+
+  // The links that nothing has set. The window's own tests leave some unset,
+  // which then do nothing; the program sets every one and checks that before
+  // its start-up.
+  std::vector<std::string> unset() const {
+    return UnsetLinks("NoPositionWindowDeps", {{"traffic", traffic != nullptr},
+                                               {"colours", colours != nullptr},
+                                               {"radar", radar != nullptr}});
+  }
 };
 
 class TForm10 : public QWidget {
@@ -34,6 +44,7 @@ class TForm10 : public QWidget {
   static constexpr int kMaxWidth = 408;
 
   TForm10(const QString& objectName, const QString& caption, NoPositionWindowDeps deps);
+  std::vector<std::string> unsetLinks() const { return deps_.unset(); }
   ~TForm10() override;
 
   QWidget* Panel1;

@@ -12,7 +12,10 @@
 #include <QWidget>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "platform/unset_links.h"
 #include "ui/speed_button.h"
 
 class Dialogs;
@@ -28,12 +31,21 @@ struct ScriptWindowEnv {
   std::function<std::filesystem::path()> scriptsFolder;
   // The window was closed: the main window puts its button up.
   std::function<void()> closed;
+
+  // The links that nothing has set. The window's own tests leave some unset,
+  // which then do nothing; the program sets every one and checks that before
+  // its start-up.
+  std::vector<std::string> unset() const {
+    return UnsetLinks("ScriptWindowEnv", {{"scriptsFolder", bool(scriptsFolder)},
+                                          {"closed", bool(closed)}});
+  }
 };
 
 class Tfoscript : public QWidget {
   Q_OBJECT
  public:
   Tfoscript(const QString& objectName, const QString& caption, ScriptWindowEnv env);
+  std::vector<std::string> unsetLinks() const { return env_.unset(); }
 
   QPlainTextEdit* Memo1;  // the script
   QLineEdit* Edit1;       // file name; silver when saved, light red after a change

@@ -9,6 +9,9 @@
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/unset_links.h"
 
 class QCheckBox;
 class QListView;
@@ -34,6 +37,17 @@ struct StackWindowDeps {
   RadarActions* radar = nullptr;
   std::shared_ptr<FlightInfoActions> flightInfo;  // the details window's actions
   StackListModel* lines = nullptr;  // this window's list, filled by the frames
+
+  // The links that nothing has set. The window's own tests leave some unset,
+  // which then do nothing; the program sets every one and checks that before
+  // its start-up.
+  std::vector<std::string> unset() const {
+    return UnsetLinks("StackWindowDeps", {{"traffic", traffic != nullptr},
+                                          {"colours", colours != nullptr},
+                                          {"radar", radar != nullptr},
+                                          {"flightInfo", flightInfo != nullptr},
+                                          {"lines", lines != nullptr}});
+  }
 };
 
 class TForm6 : public QWidget {
@@ -43,6 +57,7 @@ class TForm6 : public QWidget {
   static constexpr int kHintMs = 2300;
 
   TForm6(const QString& objectName, const QString& caption, int tag, StackWindowDeps deps);
+  std::vector<std::string> unsetLinks() const { return deps_.unset(); }
   ~TForm6() override;
 
   const int Tag;

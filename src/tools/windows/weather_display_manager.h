@@ -10,7 +10,10 @@
 #include <array>
 #include <functional>
 #include <tuple>
+#include <string>
+#include <vector>
 
+#include "platform/unset_links.h"
 #include "ui/check_box.h"
 #include "ui/color_panel.h"
 #include "ui/combo_box.h"
@@ -31,12 +34,21 @@ struct WxFormEnv {
   std::function<void(QKeyEvent*)> forwardKey;
   // The window has closed: the buttons that open it come up.
   std::function<void()> closed;
+
+  // The links that nothing has set. The window's own tests leave some unset,
+  // which then do nothing; the program sets every one and checks that before
+  // its start-up.
+  std::vector<std::string> unset() const {
+    return UnsetLinks("WxFormEnv", {{"forwardKey", bool(forwardKey)},
+                                    {"closed", bool(closed)}});
+  }
 };
 
 class Twxform : public QWidget {
   Q_OBJECT
  public:
   explicit Twxform(WxFormEnv env, QWidget* parent = nullptr);
+  std::vector<std::string> unsetLinks() const { return env_.unset(); }
 
   // The panels take their colours from the tables.
   void FormShow();

@@ -93,7 +93,7 @@ class TForm11 : public QWidget {
   // when it still exists, else skarnel.sbs.ini of the program folder).
   void FormCreate();
   // The calls of the window's hooks that nothing has set.
-  std::vector<std::string> unsetHooks() const { return env_.hooks.unset(); }
+  std::vector<std::string> unsetLinks() const { return env_.hooks.unset(); }
 
   // Reads and writes the data-interface file at `path`. The save replaces
   // the file atomically; false (and the old file kept) when it fails.
