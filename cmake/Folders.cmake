@@ -12,7 +12,8 @@ endfunction()
 
 # Each src/ folder is one static library made of every .cpp file in it, so
 # adding a file never needs a change here. A folder's own CMakeLists.txt
-# calls suite_library(name link...) with the libraries it links publicly.
+# calls suite_library(name link...) with the libraries it links publicly;
+# it sees the headers of those alone (cmake/IncludeRoots.cmake).
 function(suite_library name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -22,11 +23,13 @@ function(suite_library name)
     if(SUITE_FUZZ)
       target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
     endif()
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
+    suite_include_root(${name} root)
+    target_include_directories(${name} PUBLIC ${root} ${PROJECT_BINARY_DIR}/generated)
     target_link_libraries(${name} PUBLIC ${ARGN})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
+    suite_include_root(${name} root)
+    target_include_directories(${name} INTERFACE ${root} ${PROJECT_BINARY_DIR}/generated)
     target_link_libraries(${name} INTERFACE ${ARGN})
   endif()
 endfunction()

@@ -8,7 +8,7 @@
 #include <Qt>
 #include <cstdint>
 
-#include "ui/virtual_keys.h"
+#include "platform/virtual_keys.h"
 
 class QKeyEvent;
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/virtual_keys.h"
 #include "radar/frame/globe.h"
-#include "ui/virtual_keys.h"
 
 namespace torvask {
 

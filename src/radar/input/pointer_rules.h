@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/virtual_keys.h"
 #include "radar/frame/globe.h"
 #include "radar/frame/radar_caches.h"
 #include "traffic/core/flight_table.h"
-#include "ui/virtual_keys.h"
 
 namespace torvask {
 

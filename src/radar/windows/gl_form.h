@@ -24,6 +24,7 @@
 #include "gl/gl_canvas.h"
 #include "platform/dialogs.h"
 #include "platform/unset_links.h"
+#include "platform/virtual_keys.h"
 #include "radar/frame/globe.h"
 #include "radar/frame/map_lists.h"
 #include "radar/frame/radar_caches.h"
@@ -32,7 +33,6 @@
 #include "traffic/shell/placeholder_windows.h"
 #include "ui/check_box.h"
 #include "ui/speed_button.h"
-#include "ui/virtual_keys.h"
 
 class Clock;
 class Dialogs;
