@@ -175,7 +175,8 @@ void TorvaskProgram::RequireLinks() const {
   std::vector<std::string> missing = env_.hooks.unsetParts();
   for (const std::vector<std::string>& more :
        {toolHooks_.unsetCalls(), traffic_.missingLinks(), settings_->unsetLinks(),
-        radar_->unsetLinks(), app_->configWindow()->unsetLinks(), UnsetToolWindowLinks(*app_)})
+        radar_->unsetLinks(), app_->configWindow()->unsetLinks(), UnsetToolWindowLinks(*app_),
+        consoleLists_.unset()})
     missing.insert(missing.end(), more.begin(), more.end());
   if (!flightLists_->hasListWindow()) missing.emplace_back("DisplayFlightLists::setListWindow");
   for (const std::string& control : UnreadableControls()) missing.push_back(control);

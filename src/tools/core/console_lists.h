@@ -1,9 +1,13 @@
 #pragma once
 // The ATC console's three lists as the flight-list pass sees them: each pass
 // empties them unless the user is working in them. The console sets both
-// calls when it is made; unset, the lists are never busy and there is
-// nothing to empty.
+// calls when it is made (the program checks that before its start-up);
+// unset, the lists are never busy and there is nothing to empty.
 #include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/unset_links.h"
 
 namespace torvask {
 
@@ -14,6 +18,10 @@ struct ConsoleLists {
   // Empties the lists unless they are busy.
   void ClearUnlessBusy() const {
     if (clear && !(busy && busy())) clear();
+  }
+
+  std::vector<std::string> unset() const {
+    return UnsetLinks("ConsoleLists", {{"busy", bool(busy)}, {"clear", bool(clear)}});
   }
 };
 
