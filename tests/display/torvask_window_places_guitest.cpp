@@ -26,6 +26,7 @@
 #include "display/torvask_program.h"
 #include "gl/shared_context.h"
 #include "platform/ini_file.h"
+#include "support/framed_where_asked.h"
 #include "test_program.h"
 #include "traffic/settings/control_names.h"
 #include "traffic/settings/settings_inventory.h"
@@ -91,13 +92,6 @@ bool WaitUntil(const std::function<bool()>& condition, int limitMs) {
   return true;
 }
 
-// Shown, framed by the desktop and at the place it asked for.
-bool Settled(const QWidget* w) {
-  const QWindow* handle = w->windowHandle();
-  return handle && handle->isExposed() && handle->frameMargins().top() > 0 &&
-         handle->framePosition() == FrameCorner(w);
-}
-
 class TorvaskWindowPlaces : public TorvaskHomeTest {
  protected:
   TorvaskWindowPlaces() : TorvaskHomeTest("torvask-places") {}
@@ -119,7 +113,7 @@ class TorvaskWindowPlaces : public TorvaskHomeTest {
       shown.push_back(w);
     }
     for (QWidget* w : shown) {
-      EXPECT_TRUE(WaitUntil([w] { return Settled(w); }, 20000))
+      EXPECT_TRUE(WaitUntil([w] { return FramedWhereAsked(w); }, 20000))
           << w->objectName().toStdString() << " frame at " << w->frameGeometry().x() << ","
           << w->frameGeometry().y() << ", asked " << FrameCorner(w).x() << "," << FrameCorner(w).y();
     }

@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QThread>
 #include <QWindow>
 #include <climits>
 #include <filesystem>
@@ -25,6 +23,7 @@
 #include "receiver/app/main_window.h"
 #include "receiver/app/nag_screen.h"
 #include "receiver/app/orlevo_window.h"
+#include "support/framed_where_asked.h"
 #include "ui/window_place.h"
 
 using namespace pellwin;
@@ -35,23 +34,6 @@ using namespace start_stop_test;
 namespace fs = std::filesystem;
 
 const char* const kPlacedSections[] = {"form", "form2", "orlevo"};
-
-bool WaitUntil(const std::function<bool()>& condition, int limitMs) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > limitMs) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
-  return true;
-}
-
-bool Settled(const QWidget* w) {
-  const QWindow* handle = w->windowHandle();
-  return handle && handle->isExposed() && handle->frameMargins().top() > 0 &&
-         handle->framePosition() == FrameCorner(w);
-}
 
 class PellwinWindowPlaces : public testing::Test {
  protected:
@@ -79,7 +61,7 @@ class PellwinWindowPlaces : public testing::Test {
                                          window.orlevoWindow()};
     for (QWidget* w : shown) w->show();
     for (QWidget* w : shown) {
-      EXPECT_TRUE(WaitUntil([w] { return Settled(w); }, 20000))
+      EXPECT_TRUE(WaitUntil([w] { return FramedWhereAsked(w); }, 20000))
           << w->objectName().toStdString() << " frame at " << w->frameGeometry().x() << ","
           << w->frameGeometry().y() << ", asked " << FrameCorner(w).x() << "," << FrameCorner(w).y();
     }
