@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -114,12 +115,13 @@ TEST_F(HttpClientTest, StalledServerEndsWithTimeOut) {
 // 100 ms for 10 s, keeps the read time-out from ever passing between two
 // bytes: the answer's deadline ends it all the same.
 TEST_F(HttpClientTest, DrippingServerEndsAtTheAnswersDeadline) {
-  std::atomic<int> dripped{0};
-  server.handle("/drip", [&dripped](const httplib::Request&, httplib::Response& res) {
-    res.set_chunked_content_provider("text/plain", [&dripped](size_t, httplib::DataSink& sink) {
+  // The server may drip on after the test body has returned: the count is shared with it.
+  auto dripped = std::make_shared<std::atomic<int>>(0);
+  server.handle("/drip", [dripped](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/plain", [dripped](size_t, httplib::DataSink& sink) {
       for (int k = 0; k < 100; ++k) {
         if (!sink.write("x", 1)) return false;  // the client has gone
-        ++dripped;
+        ++*dripped;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }
       sink.done();
@@ -130,10 +132,10 @@ TEST_F(HttpClientTest, DrippingServerEndsAtTheAnswersDeadline) {
   req.connectTimeoutMs = 20000;  // a local connection takes no time of it
   req.readTimeoutMs = 1000;
   const auto r = client.get(req);
-  EXPECT_FALSE(r.transferred) << "all " << dripped << " bytes arrived";
+  EXPECT_FALSE(r.transferred) << "all " << dripped->load() << " bytes arrived";
   EXPECT_EQ(r.body, "");
   EXPECT_EQ(r.error.rfind("Operation timed out", 0), 0u) << r.error;
-  EXPECT_LT(dripped.load(), 100);
+  EXPECT_LT(dripped->load(), 100);
 }
 
 TEST_F(HttpClientTest, BodyCapIsEnforcedWithAndWithoutLength) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -138,13 +139,14 @@ TEST_F(MetarLibraryTest, StalledServerGivesAnEmptyResultWithinTheTimeOut) {
 // Headers at once, then a byte every 100 ms for 15 s: the library gives up
 // about 5 s after the connection, not after the whole 10 s it could take.
 TEST_F(MetarLibraryTest, DrippingServerGivesAnEmptyResultAtTheAnswersDeadline) {
-  std::atomic<int> dripped{0};
+  // The server may drip on after the test body has returned: the count is shared with it.
+  auto dripped = std::make_shared<std::atomic<int>>(0);
   wx.http().handle(FakeWeatherServer::pathOf(Kind::Metar, "EDDH"),
-                   [&dripped](const httplib::Request&, httplib::Response& res) {
-    res.set_chunked_content_provider("text/plain", [&dripped](size_t, httplib::DataSink& sink) {
+                   [dripped](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/plain", [dripped](size_t, httplib::DataSink& sink) {
       for (int k = 0; k < 150; ++k) {
         if (!sink.write("x", 1)) return false;  // the library has gone
-        ++dripped;
+        ++*dripped;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }
       sink.done();
@@ -153,7 +155,7 @@ TEST_F(MetarLibraryTest, DrippingServerGivesAnEmptyResultAtTheAnswersDeadline) {
   });
   EXPECT_EQ(Call("GetMETAR", "EDDH"), "");
   // A busy machine drips fewer bytes, never more; 10 s would have been 100.
-  EXPECT_LT(dripped.load(), 80);
+  EXPECT_LT(dripped->load(), 80);
 }
 
 TEST_F(MetarLibraryTest, NullPointersAndASharedBufferAreSafe) {
