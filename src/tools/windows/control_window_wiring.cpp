@@ -4,6 +4,7 @@
 #include "tools/core/lookups.h"
 #include "tools/windows/control_window.h"
 #include "tools/windows/tool_windows.h"
+#include "tools/windows/window_links.h"
 #include "traffic/settings/settings_globals.h"
 #include "traffic/shell/app_context.h"
 #include "traffic/shell/main_window.h"
@@ -29,8 +30,7 @@ void PutDatabaseButtonsUp(TForm1* form1) {
   if (!form1) return;
   form1->spbdb->setPushedDown(false);
   for (RadarWindow* radar : {form1->windows().radar1, form1->windows().radar2})
-    if (auto* button = radar ? FindControl<SpeedButton>(radar, "spbdb") : nullptr)
-      button->setPushedDown(false);
+    SetButtonOfBuiltWindow(radar, "spbdb", false);
 }
 
 }  // namespace

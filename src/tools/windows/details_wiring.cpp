@@ -10,6 +10,7 @@
 #include "traffic/settings/settings_globals.h"
 #include "traffic/shell/app_context.h"
 #include "traffic/shell/config_window.h"
+#include "traffic/shell/settings_controls.h"
 #include "traffic/shell/tool_hooks.h"
 #include "traffic/shell/tool_window_factory.h"
 #include "traffic/shell/traffic_shell.h"
@@ -24,12 +25,13 @@ QWidget* TopLevelWindow(const char* objectName) {
   return nullptr;
 }
 
-// A switch of the control window, read when the database needs it; its
-// settings default while the window has no such box.
+// A switch of the control window, read when the database needs it. Without
+// the control window or the box in a placeholder (the tool windows' own
+// tests) it counts as `fallback`; a built control window must have the box.
 bool ControlWindowSwitch(const char* box, bool fallback) {
-  if (QWidget* control = TopLevelWindow(window_names::kControl))
-    if (auto* check = control->findChild<QCheckBox*>(QLatin1String(box))) return check->isChecked();
-  return fallback;
+  QWidget* control = TopLevelWindow(window_names::kControl);
+  const auto* check = control ? ControlOfWindow<QCheckBox>(*control, box) : nullptr;
+  return check ? check->isChecked() : fallback;
 }
 
 std::shared_ptr<AircraftDb> MakeDatabase(const ToolWindowDeps& deps) {

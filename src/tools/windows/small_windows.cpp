@@ -7,6 +7,7 @@
 #include "tools/windows/splash_window.h"
 #include "tools/windows/squawk_popup.h"
 #include "tools/windows/tool_windows.h"
+#include "tools/windows/window_links.h"
 #include "traffic/core/colour_tables.h"
 #include "traffic/shell/main_window.h"
 #include "traffic/shell/placeholder_windows.h"
@@ -22,8 +23,7 @@ namespace {
 void SetHelpButtons(TForm1* form1, bool down) {
   if (!form1) return;
   for (RadarWindow* radar : {form1->windows().radar1, form1->windows().radar2})
-    if (auto* button = radar ? FindControl<SpeedButton>(radar, "spbhelp") : nullptr)
-      button->setPushedDown(down);
+    SetButtonOfBuiltWindow(radar, "spbhelp", down);
 }
 
 // Adds a call to the shell's start-up step of the list colours, keeping

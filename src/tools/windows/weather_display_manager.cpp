@@ -11,6 +11,7 @@
 
 #include "platform/dialogs.h"
 #include "tools/windows/tool_windows.h"
+#include "tools/windows/window_links.h"
 #include "traffic/core/colour_tables.h"
 #include "traffic/settings/control_names.h"
 #include "traffic/shell/main_window.h"
@@ -248,8 +249,7 @@ void RegisterWeatherDisplayManager(ToolWindowFactory& factory, const ToolWindowD
       if (!form1) return;
       form1->sbwx->setPushedDown(false);
       for (RadarWindow* radar : {form1->windows().radar1, form1->windows().radar2})
-        if (auto* button = radar ? FindControl<SpeedButton>(radar, "sbwx") : nullptr)
-          button->setPushedDown(false);
+        SetButtonOfBuiltWindow(radar, "sbwx", false);
     };
     auto window = std::make_unique<Twxform>(std::move(env));
     window->setWindowTitle(caption);

@@ -5,6 +5,7 @@
 
 #include "traffic/settings/control_names.h"
 #include "traffic/shell/placeholder_windows.h"
+#include "traffic/shell/settings_controls.h"
 #include "ui/speed_button.h"
 
 namespace torvask {
@@ -22,11 +23,14 @@ RadarWindow* KeyTargetRadar() {
   return qobject_cast<RadarWindow*>(TopLevelWindow(window_names::kRadar1));
 }
 
+void SetButtonOfBuiltWindow(QWidget* window, const char* buttonName, bool down) {
+  auto* button = window ? ControlOfWindow<QAbstractButton>(*window, buttonName) : nullptr;
+  if (auto* speed = qobject_cast<SpeedButton*>(button)) speed->setPushedDown(down);
+  else if (button) button->setChecked(down);
+}
+
 void ReleaseButton(const char* windowName, const char* buttonName) {
-  QWidget* window = TopLevelWindow(windowName);
-  auto* button = window ? window->findChild<QAbstractButton*>(QString::fromLatin1(buttonName)) : nullptr;
-  if (auto* speed = qobject_cast<SpeedButton*>(button)) speed->setPushedDown(false);
-  else if (button) button->setChecked(false);
+  SetButtonOfBuiltWindow(TopLevelWindow(windowName), buttonName, false);
 }
 
 }  // namespace torvask

@@ -58,8 +58,7 @@ void ShowLogOpen(QObject* button, bool open) {
 
 // The shell's own tests start with a placeholder splash, which has no labels.
 QLabel* SplashLabel(QWidget* splash, const char* name) {
-  if (!splash || splash->property(kAcceptsStandIns).toBool()) return nullptr;
-  return &RequireControl<QLabel>(splash, name);
+  return splash ? ControlOfWindow<QLabel>(*splash, name) : nullptr;
 }
 
 }  // namespace

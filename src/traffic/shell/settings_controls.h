@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "traffic/settings/settings_inventory.h"
+#include "ui/controls.h"
 
 namespace torvask {
 
@@ -25,6 +26,15 @@ namespace torvask {
 // settings may make stand-ins for the controls it lacks. In any other
 // existing window a made control means a name that nothing reads.
 inline constexpr const char* kAcceptsStandIns = "acceptsSettingsStandIns";
+
+// The control of that name and type in `window`. A partly built window (one
+// that accepts stand-ins) may lack it: nullptr; in any other window a
+// missing control throws std::logic_error naming it.
+template <class Control>
+Control* ControlOfWindow(QWidget& window, const char* name) {
+  if (window.property(kAcceptsStandIns).toBool()) return FindControl<Control>(&window, name);
+  return &RequireControl<Control>(&window, name);
+}
 
 class QtSettingsControls : public SettingsControls {
  public:
