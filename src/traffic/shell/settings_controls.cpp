@@ -126,6 +126,7 @@ QWidget* QtSettingsControls::window(const std::string& name) {
   auto made = std::make_unique<QWidget>(nullptr, Qt::Window);
   made->setObjectName(wanted);
   made->setAttribute(Qt::WA_DontShowOnScreen);
+  made->setProperty(kAcceptsStandIns, true);
   madeWindows_.push_back(std::move(made));
   return madeWindows_.back().get();
 }

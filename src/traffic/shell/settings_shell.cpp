@@ -3,6 +3,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
+#include <string>
 
 #include "platform/dialogs.h"
 #include "traffic/settings/settings_rows.h"
@@ -49,7 +51,11 @@ void QtConfigComboView::restoreTopMost() {
 
 void QtConfigComboView::setRadarTimersEnabled(bool enabled) {
   for (const char* name : {settings_rows::kRadar1, settings_rows::kRadar2}) {
-    auto* timer = controls_.window(name)->findChild<QTimer*>("Timer1", Qt::FindDirectChildrenOnly);
+    QWidget* window = controls_.window(name);
+    auto* timer = window->findChild<QTimer*>("Timer1", Qt::FindDirectChildrenOnly);
+    // Only a stand-in for a radar window that does not exist has no view timer.
+    if (!timer && !window->property(kAcceptsStandIns).toBool())
+      throw std::logic_error(std::string("no control ") + name + ".Timer1");
     if (!timer) continue;
     if (enabled) timer->start();
     else timer->stop();
@@ -84,7 +90,8 @@ NamedConfigs& SettingsShell::named() {
   services_.buildtext = deps_.ctx->buildtext;
   engine_ = std::make_unique<SettingsEngine>(services_);
   QWidget* main = controls_.window(settings_rows::kMain);
-  auto* combo = main->findChild<QComboBox*>("cbconfig");
+  // A stand-in main window (the settings' own tests) gets a hidden combo.
+  auto* combo = ControlOfWindow<QComboBox>(*main, "cbconfig");
   if (!combo) {
     combo = new QComboBox(main);
     combo->setObjectName("cbconfig");
