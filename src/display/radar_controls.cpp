@@ -1,13 +1,13 @@
 #include "display/radar_controls.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
 #include <QWidget>
 
 #include <stdexcept>
 #include <string>
 
+#include "tools/windows/window_lookup.h"
 #include "traffic/settings/control_names.h"
 #include "ui/check_list_box.h"
 #include "ui/controls.h"
@@ -70,8 +70,7 @@ RadarControls ReadRadarControls(const QWidget& window) {
 }
 
 const QWidget& RequireTopLevelWindow(const char* window) {
-  for (const QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String(window)) return *w;
+  if (const QWidget* w = FindTopLevelWindow(window)) return *w;
   throw std::logic_error(std::string("no window ") + window);
 }
 

@@ -1,11 +1,11 @@
 #include "tools/windows/details_wiring.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QPointer>
 
 #include "tools/core/aircraft_db.h"
 #include "tools/windows/details_window.h"
+#include "tools/windows/window_lookup.h"
 #include "traffic/settings/control_names.h"
 #include "traffic/settings/settings_globals.h"
 #include "traffic/shell/app_context.h"
@@ -19,17 +19,11 @@ namespace torvask {
 
 namespace {
 
-QWidget* TopLevelWindow(const char* objectName) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String(objectName)) return w;
-  return nullptr;
-}
-
 // A switch of the control window, read when the database needs it. Without
 // the control window or the box in a placeholder (the tool windows' own
 // tests) it counts as `fallback`; a built control window must have the box.
 bool ControlWindowSwitch(const char* box, bool fallback) {
-  QWidget* control = TopLevelWindow(window_names::kControl);
+  QWidget* control = FindTopLevelWindow(window_names::kControl);
   const auto* check = control ? ControlOfWindow<QCheckBox>(*control, box) : nullptr;
   return check ? check->isChecked() : fallback;
 }
@@ -60,7 +54,7 @@ void AnswerShellCalls(ShellToolHooks& calls, const std::shared_ptr<AircraftDb>& 
   };
   // The start-up's record takes the Configuration window's position.
   calls.storeLocationRecordCall = [] {
-    if (auto* config = qobject_cast<TForm11*>(TopLevelWindow(window_names::kConfig)))
+    if (auto* config = FindTopLevelWindow<TForm11>(window_names::kConfig))
       config->StoreLocationRecord();
   };
 }
