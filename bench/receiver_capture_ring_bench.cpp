@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <condition_variable>
-#include <filesystem>
 #include <mutex>
 #include <vector>
 
@@ -35,9 +34,9 @@ BENCHMARK(BM_RingWrite)->Arg(8192)->Arg(1000);
 // Replay of the recording at full speed until 50 buffers (25.6 s of signal) are handed over.
 void BM_ReplayIntoRing(benchmark::State& state) {
   ReplayOptions options;
-  // The project's copy of the recording, found from this file's place.
-  options.files = {
-      (std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/fixtures/samples/modes1.bin").string()};
+  // The project's copy of the recording (the build names the source folder;
+  // __FILE__ may be relative under a compiler cache).
+  options.files = {SUITE_SOURCE_DIR "/tests/fixtures/samples/modes1.bin"};
   options.pace = ReplayPace::Full;
   constexpr std::uint64_t kBuffers = 50;
   for (auto _ : state) {

@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,9 +39,9 @@ class DiscardSinks : public OutputSinks {
 };
 
 std::vector<std::uint8_t> RealRecording() {
-  // The project's copy of the recording, found from this file's place.
-  const std::string path =
-      (std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/fixtures/samples/modes1.bin").string();
+  // The project's copy of the recording (the build names the source folder;
+  // __FILE__ may be relative under a compiler cache).
+  const std::string path = SUITE_SOURCE_DIR "/tests/fixtures/samples/modes1.bin";
   std::vector<std::uint8_t> one;
   if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
     std::uint8_t block[65536];
