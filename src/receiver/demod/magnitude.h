@@ -1,6 +1,7 @@
 #pragma once
 // The magnitude page of one capture buffer: m[k] = |I-128| + |Q-128| of I/Q
-// pair k (0..256), through a table of all 65,536 byte pairs.
+// pair k (0..256): eight pairs per SSE2 step, otherwise through a table of
+// all 65,536 byte pairs.
 //
 // A page holds one zero sample after its last value, so a search that looks
 // one sample past the end (the Mode A/C framing test at the last position)
