@@ -88,24 +88,37 @@ void SliceFrame(const std::uint16_t* data, std::uint8_t* frame) {
 }
 
 int SearchModeS(const std::uint16_t* page, int n, ModeSHandler& handler) {
-  const int end = n - kModeSSearchMargin;
+  ModeSSearch search(page, n, handler);
+  search.Advance(n);
+  return search.handed();
+}
+
+ModeSSearch::ModeSSearch(const std::uint16_t* page, int n, ModeSHandler& handler)
+    : page_(page), n_(n), end_(n - kModeSSearchMargin), handler_(handler) {}
+
+void ModeSSearch::Advance(int ready) {
+  // A position is searched once its preamble and its whole frame are ready
+  // (i + 16 + 224 <= ready); the page's last positions wait for the page.
+  const int limit = ready >= n_ ? end_ : std::min(end_, ready - kPreambleSamples - 2 * kModeSBits);
   std::uint8_t frame[kModeSBits / 8];
-  int handed = 0;
-  int i = 0;
-  while (i < end) {
-    i = NextPreamble(page, i, end);
-    if (i >= end) break;
-    const int level = SignalLevel(page, i);
+  int i = next_;
+  while (i < limit) {
+    i = NextPreamble(page_, i, limit);
+    if (i >= limit) break;
+    const int level = SignalLevel(page_, i);
     const int data = i + kPreambleSamples;
-    if (data >= end) break;  // the frame would run past the page
-    SliceFrame(page + data, frame);
+    if (data >= end_) {  // the frame would run past the page: the search ends
+      i = end_;
+      break;
+    }
+    SliceFrame(page_ + data, frame);
     if (HandledDownlinkFormat(frame[0] >> 3)) {
-      handler.ModeSFrame(frame, data, level);
-      ++handed;
+      handler_.ModeSFrame(frame, data, level);
+      ++handed_;
     }
     i += kSkipAfterSlice;
   }
-  return handed;
+  next_ = i;
 }
 
 }  // namespace pellwin

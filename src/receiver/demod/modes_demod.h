@@ -53,4 +53,23 @@ void SliceFrame(const std::uint16_t* data, std::uint8_t* frame);
 // became of the frame.
 int SearchModeS(const std::uint16_t* page, int n, ModeSHandler& handler);
 
+// The same search over a page that is filled front to back: each Advance
+// searches as far as the samples ready so far allow, and once the whole page
+// is ready the handler has had the frames SearchModeS gives, in its order.
+class ModeSSearch {
+ public:
+  ModeSSearch(const std::uint16_t* page, int n, ModeSHandler& handler);
+  // page[0..ready-1] holds its final values; ready only grows, up to n.
+  void Advance(int ready);
+  int handed() const { return handed_; }
+
+ private:
+  const std::uint16_t* page_;
+  int n_;
+  int end_;  // positions searched: i < n - 224
+  ModeSHandler& handler_;
+  int next_ = 0;  // the next position to search
+  int handed_ = 0;
+};
+
 }  // namespace pellwin

@@ -13,6 +13,22 @@ inline constexpr int kQuietBelow = 15;  // magnitudes below this count as noise
 // 2 * sum / (n - loud) rounded to the nearest integer, halves to even.
 int EstimateNoise(std::uint16_t* page, int n);
 
+// The same estimate made piece by piece, so a page can be clipped and summed
+// while each piece is still in the cache: Add the pieces in any sizes, then
+// Result gives what EstimateNoise gives for them as one page.
+class NoiseEstimator {
+ public:
+  // Sums values[0..n-1] and clips them to 255.
+  void Add(std::uint16_t* values, int n);
+  int Result() const;
+
+ private:
+  // 32-bit: at most 14 per quiet value, no overflow for any page size in use.
+  std::uint32_t quietSum_ = 0;
+  std::uint32_t quiet_ = 0;
+  std::uint32_t count_ = 0;
+};
+
 // Added to by the decoder runs of one tuner (the noise of each run, in
 // Mode A/C also its threshold); read and reset by the statistics timer.
 // 32-bit, so a tick's worth of runs cannot overflow the total.

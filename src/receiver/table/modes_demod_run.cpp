@@ -1,6 +1,15 @@
 #include "receiver/table/modes_demod_run.h"
 
+#include <algorithm>
+
 namespace pellwin {
+
+namespace {
+
+// 4096 samples: 8 KB of I/Q and 8 KB of page, well inside the first-level cache.
+constexpr int kCacheStretch = 4096;
+
+}  // namespace
 
 TunerDemodulator::TunerDemodulator(Tuner tuner, FrameEntry& entry, ModeACTables& tables, int pageSamples)
     : tuner_(tuner), entry_(entry), tables_(tables), page_(pageSamples) {}
@@ -12,17 +21,29 @@ void TunerDemodulator::Run(const std::uint8_t* iq, std::size_t length, const Tun
   entry_.BeginBuffer(tuner_);
   if (!controls.modeS && !controls.modeAC) return;
 
-  ComputeMagnitudes(iq, n, page_.data());
-  if (onPage) onPage(page_.data(), n);
-
-  if (!controls.at1090MHz && !controls.at740MHz) return;
-  lastNoise_ = EstimateNoise(page_.data(), n);
+  const bool estimateNoise = controls.at1090MHz || controls.at740MHz;
+  if (onPage || !estimateNoise) {
+    ComputeMagnitudes(iq, n, page_.data());
+    if (onPage) onPage(page_.data(), n);
+    if (!estimateNoise) return;
+  }
+  // Stretch by stretch, so the samples are computed, clipped and searched for
+  // Mode-S while they are in the first-level cache (the Mode A/C search needs
+  // the page's noise first and runs after).
+  const bool searchModeS = controls.at1090MHz && controls.modeS;
+  NoiseEstimator estimator;
+  ModeSSearch search(page_.data(), n, *this);
+  for (int from = 0; from < n; from += kCacheStretch) {
+    const int count = std::min(kCacheStretch, n - from);
+    if (!onPage) ComputeMagnitudes(iq + 2 * static_cast<std::size_t>(from), count, page_.data() + from);
+    estimator.Add(page_.data() + from, count);
+    if (searchModeS) search.Advance(from + count);
+  }
+  lastNoise_ = estimator.Result();
   noise_.Add(lastNoise_);
   if (!controls.at1090MHz) return;
 
-  if (controls.modeS) {
-    SearchModeS(page_.data(), n, *this);
-  } else if (controls.modeAC) {
+  if (!controls.modeS && controls.modeAC) {
     ModeACOptions options;
     options.threshold = ModeACThreshold(lastNoise_);
     options.relativeFraming = controls.relativeFraming;

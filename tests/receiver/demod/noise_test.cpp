@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
+
 
 using namespace pellwin;
 
@@ -41,6 +43,47 @@ TEST(EstimateNoise, ClipsToByteRangeForTheSearches) {
 TEST(EstimateNoise, FullPageOfSilence) {
   std::vector<std::uint16_t> page(1'024'000, 7);
   EXPECT_EQ(EstimateNoise(page.data(), static_cast<int>(page.size())), 14);
+}
+
+// Piece by piece as one page: pieces of every kind of length (around the
+// eight-value steps and the 4096-value lane limit), on quiet, mixed and
+// all-loud pages.
+TEST(NoiseEstimator, PiecesGiveTheWholePagesEstimateAndClipping) {
+  struct Case {
+    const char* name;
+    int spread;  // magnitudes 0..spread
+    std::vector<int> pieces;
+  } cases[] = {
+      {"single values", 20, std::vector<int>(40, 1)},
+      {"steps around eight", 20, {7, 8, 9, 1, 15, 16, 17}},
+      {"around the lane limit", 20, {4095, 4096, 4097, 8200, 3}},
+      {"one long piece of quiet values", 14, {100'000}},
+      {"long pieces of mixed values", 256, {65'536, 1, 70'000}},
+      {"every value loud", -1, {9, 4096, 30}},
+  };
+  std::uint32_t state = 7;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint16_t> page;
+    for (int piece : c.pieces) {
+      for (int k = 0; k < piece; ++k) {
+        page.push_back(static_cast<std::uint16_t>(c.spread < 0 ? 15 + next() % 242 : next() % (c.spread + 1)));
+      }
+    }
+    std::vector<std::uint16_t> whole = page;
+    const int expected = EstimateNoise(whole.data(), static_cast<int>(whole.size()));
+    NoiseEstimator estimator;
+    std::size_t from = 0;
+    for (int piece : c.pieces) {
+      estimator.Add(page.data() + from, piece);
+      from += static_cast<std::size_t>(piece);
+    }
+    EXPECT_EQ(estimator.Result(), expected) << c.name;
+    EXPECT_EQ(page, whole) << c.name;
+  }
 }
 
 // A tick holds several runs of a tuner, each adding its noise (and in

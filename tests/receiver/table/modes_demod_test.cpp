@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -166,6 +167,52 @@ TEST(NextPreamble, AgreesWithCheckPreambleEverywhere) {
   }
 }
 
+// The search over a page filled front to back hands over the frames of the
+// search over the whole page, in order, whatever the steps: frames close
+// before and after step ends, a preamble too close to the page's end.
+TEST(ModeSSearch, AdvancedInStepsFindsWhatTheWholePageSearchFinds) {
+  IqSynth synth(kN);
+  synth.AddNoise(3, 41);
+  std::size_t start = 100;
+  for (int k = 0; start < static_cast<std::size_t>(kN) - 600; ++k) {
+    synth.PlaceModeS(MakeAllCall(0x100000u + static_cast<std::uint32_t>(k)), start, 40 + k % 50);
+    start += 4096 - 250 + static_cast<std::size_t>((k * 37) % 500);  // straddling 4096-sample steps
+  }
+  synth.PlaceModeS(kIdent, kN - 240, 60);
+  MagnitudePage page(kN);
+  PageOf(synth, page);
+  CaptureFrames whole;
+  const int wholeCount = SearchModeS(page.data(), page.size(), whole);
+  ASSERT_GT(wholeCount, 200);
+
+  struct Steps {
+    const char* name;
+    std::vector<int> sizes;  // repeated until the page is ready
+  } rows[] = {{"4096 at a time", {4096}}, {"239, 240, 241", {239, 240, 241}}, {"one at a time", {1}},
+              {"uneven", {5000, 1, 3000, 70'000, 17}}};
+  for (const Steps& r : rows) {
+    // Filled as the steps go; samples not yet ready are 0, so reading one
+    // changes a frame.
+    MagnitudePage filling(kN);
+    CaptureFrames stepped;
+    ModeSSearch search(filling.data(), filling.size(), stepped);
+    int ready = 0;
+    for (std::size_t k = 0; ready < page.size(); ++k) {
+      const int from = ready;
+      ready = std::min(page.size(), ready + r.sizes[k % r.sizes.size()]);
+      std::copy(page.data() + from, page.data() + ready, filling.data() + from);
+      search.Advance(ready);
+    }
+    EXPECT_EQ(search.handed(), wholeCount) << r.name;
+    ASSERT_EQ(stepped.frames.size(), whole.frames.size()) << r.name;
+    for (std::size_t k = 0; k < whole.frames.size(); ++k) {
+      EXPECT_EQ(stepped.frames[k].sampleIndex, whole.frames[k].sampleIndex) << r.name << " frame " << k;
+      EXPECT_EQ(stepped.frames[k].bytes, whole.frames[k].bytes) << r.name << " frame " << k;
+      EXPECT_EQ(stepped.frames[k].level, whole.frames[k].level) << r.name << " frame " << k;
+    }
+  }
+}
+
 // Through the decoder run and the frame entry to the raw output.
 TEST(ModeSDecoderRun, CleanBufferYieldsEveryFrameOnTheRawOutput) {
   const std::vector<SynthFrame> frames = {kIdent, MakeAllCall(0x3C6586, 5, 0),
@@ -183,6 +230,36 @@ TEST(ModeSDecoderRun, CleanBufferYieldsEveryFrameOnTheRawOutput) {
     EXPECT_EQ(p.bytes, std::vector<std::uint8_t>(frames[k].bytes.begin(), frames[k].bytes.begin() + frames[k].length))
         << k;
     EXPECT_NEAR(p.level, 50 + 10 * static_cast<int>(k), 3) << k;
+  }
+}
+
+// Frames across the run's 4096-sample stretches all reach the output, the
+// same with the signal explorer's feed on (the page computed whole first) as
+// without it; the last is at the last position a frame is sliced from.
+TEST(ModeSDecoderRun, FramesAcrossStretchesWithAndWithoutTheExplorerFeed) {
+  IqSynth synth(kN);
+  std::vector<std::uint32_t> addresses;
+  const int beforeStretchEnd[] = {241, 240, 239, 230, 225, 224, 223, 120, 16, 1};
+  for (int k = 1; k <= 40; ++k) {
+    const std::uint32_t address = 0x400000u + static_cast<std::uint32_t>(k);
+    const int start = 4096 * 6 * k - beforeStretchEnd[k % std::size(beforeStretchEnd)];
+    synth.PlaceModeS(MakeAllCall(address), static_cast<std::size_t>(start), 70);
+    addresses.push_back(address);
+  }
+  synth.PlaceModeS(MakeAllCall(0x4000FF), kN - 241, 70);
+  addresses.push_back(0x4000FF);
+  synth.AddNoise(2, 8);
+  for (bool feed : {false, true}) {
+    DemodHarness h;
+    if (feed) h.demod.onPage = [](const std::uint16_t*, int) {};
+    h.Run(synth.Bytes(), DemodHarness::ModeS());
+    std::vector<std::uint32_t> found;
+    for (const auto& raw : h.sinks.frames) {
+      const BeastPayload p = ParseBeast(raw);
+      found.push_back((std::uint32_t{p.bytes[1]} << 16) | (std::uint32_t{p.bytes[2]} << 8) | p.bytes[3]);
+    }
+    EXPECT_EQ(found, addresses) << (feed ? "with" : "without") << " the explorer feed";
+    EXPECT_EQ(h.demod.noise().count, 1u);
   }
 }
 
