@@ -2,10 +2,6 @@
 
 #include <array>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace pellwin {
 
 namespace {
@@ -35,15 +31,8 @@ MagnitudePage::MagnitudePage(int samples)
 void ComputeMagnitudes(const std::uint8_t* iq, int pairs, std::uint16_t* page) {
   int k = 0;
 #if defined(__SSE2__)
-  // Eight pairs at a time: |x - 128| is the saturated difference taken both
-  // ways, then the I and Q bytes of each pair are added in its 16-bit lane.
-  const __m128i midpoint = _mm_set1_epi8(static_cast<char>(0x80));
-  const __m128i lowBytes = _mm_set1_epi16(0x00FF);
   for (; k + 8 <= pairs; k += 8) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(iq + 2 * static_cast<std::size_t>(k)));
-    const __m128i distance = _mm_or_si128(_mm_subs_epu8(bytes, midpoint), _mm_subs_epu8(midpoint, bytes));
-    const __m128i sum = _mm_add_epi16(_mm_and_si128(distance, lowBytes), _mm_srli_epi16(distance, 8));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(page + k), sum);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(page + k), EightPairMagnitudes(iq + 2 * static_cast<std::size_t>(k)));
   }
 #endif
   // The rest, and every pair where SSE2 is missing.

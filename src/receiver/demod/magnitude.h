@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "receiver/demod/frame_time.h"
 
 namespace pellwin {
@@ -37,5 +41,17 @@ inline constexpr std::uint16_t PairMagnitude(std::uint8_t i, std::uint8_t q) {
 
 // Fills page[0..pairs-1] from pairs I/Q pairs (2 * pairs bytes, I first).
 void ComputeMagnitudes(const std::uint8_t* iq, int pairs, std::uint16_t* page);
+
+#if defined(__SSE2__)
+// The magnitudes of the eight pairs at iq[0..15], one per 16-bit lane: |x - 128|
+// is the saturated difference taken both ways, then the I and Q bytes of each
+// pair are added in its lane.
+inline __m128i EightPairMagnitudes(const std::uint8_t* iq) {
+  const __m128i midpoint = _mm_set1_epi8(static_cast<char>(0x80));
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(iq));
+  const __m128i distance = _mm_or_si128(_mm_subs_epu8(bytes, midpoint), _mm_subs_epu8(midpoint, bytes));
+  return _mm_add_epi16(_mm_and_si128(distance, _mm_set1_epi16(0x00FF)), _mm_srli_epi16(distance, 8));
+}
+#endif
 
 }  // namespace pellwin

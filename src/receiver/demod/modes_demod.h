@@ -5,8 +5,8 @@
 // checks the parity, ties the frame to its aircraft, files it and sends it on).
 // No error correction: a frame is taken as sliced.
 //
-// The page must hold values 0..255 (EstimateNoise clips it) and n values with
-// n >= 240; nothing is allocated during a search.
+// The page must hold values 0..255 (the noise estimate clips it) and n values
+// with n >= 240; nothing is allocated during a search.
 #include <cstdint>
 
 namespace pellwin {

@@ -20,6 +20,9 @@ class NoiseEstimator {
  public:
   // Sums values[0..n-1] and clips them to 255.
   void Add(std::uint16_t* values, int n);
+  // ComputeMagnitudes of the pairs into page[0..pairs-1], then Add, in one
+  // pass: the page is written once, already clipped.
+  void AddMagnitudesOf(const std::uint8_t* iq, int pairs, std::uint16_t* page);
   int Result() const;
 
  private:

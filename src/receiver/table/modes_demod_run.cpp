@@ -35,8 +35,11 @@ void TunerDemodulator::Run(const std::uint8_t* iq, std::size_t length, const Tun
   ModeSSearch search(page_.data(), n, *this);
   for (int from = 0; from < n; from += kCacheStretch) {
     const int count = std::min(kCacheStretch, n - from);
-    if (!onPage) ComputeMagnitudes(iq + 2 * static_cast<std::size_t>(from), count, page_.data() + from);
-    estimator.Add(page_.data() + from, count);
+    if (onPage) {
+      estimator.Add(page_.data() + from, count);
+    } else {
+      estimator.AddMagnitudesOf(iq + 2 * static_cast<std::size_t>(from), count, page_.data() + from);
+    }
     if (searchModeS) search.Advance(from + count);
   }
   lastNoise_ = estimator.Result();

@@ -1,7 +1,9 @@
 #pragma once
 // One run of a tuner's decoder timer over a filled capture buffer: magnitude
-// page, noise estimate, then the Mode-S or the Mode A/C search as the tuner's
-// mode buttons say. Frames and replies go to the frame entry.
+// page, noise estimate, and the Mode-S or the Mode A/C search as the tuner's
+// mode buttons say (Mode-S stretch by stretch along with the page, Mode A/C
+// once the page and its noise are known). Frames and replies go to the frame
+// entry.
 //
 // GUI thread only. The capture buffer is read, never kept: the caller holds
 // it (CaptureRing::Lease) for the duration of Run. The page is allocated once;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "receiver/demod/magnitude.h"
 
 using namespace pellwin;
 
@@ -83,6 +85,40 @@ TEST(NoiseEstimator, PiecesGiveTheWholePagesEstimateAndClipping) {
     }
     EXPECT_EQ(estimator.Result(), expected) << c.name;
     EXPECT_EQ(page, whole) << c.name;
+  }
+}
+
+// Magnitudes summed as they are computed: the same clipped page and estimate
+// as ComputeMagnitudes then Add, for lengths around the eight-pair steps and
+// the lane limit, on quiet, mixed and all-loud signals.
+TEST(NoiseEstimator, MagnitudesAddedAsComputedAsTheTwoSteps) {
+  struct Case {
+    const char* name;
+    int pairs;
+    int spread;  // I and Q within 128 +- spread
+  } cases[] = {
+      {"one pair", 1, 6},           {"seven pairs", 7, 6},       {"eight pairs", 8, 6},
+      {"lane limit less one", 4095, 6}, {"lane limit and one", 4097, 6}, {"quiet page", 100'000, 6},
+      {"mixed page", 100'003, 40},  {"every value loud", 10'000, 128},
+  };
+  std::uint32_t state = 11;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> iq(2 * static_cast<std::size_t>(c.pairs));
+    for (std::size_t k = 0; k < iq.size(); ++k) {
+      const int offset = static_cast<int>(next() % static_cast<unsigned>(2 * c.spread + 1)) - c.spread;
+      iq[k] = c.spread == 128 && k % 2 == 0 ? 0 : static_cast<std::uint8_t>(std::clamp(128 + offset, 0, 255));
+    }
+    std::vector<std::uint16_t> apart(static_cast<std::size_t>(c.pairs)), together(apart.size());
+    ComputeMagnitudes(iq.data(), c.pairs, apart.data());
+    NoiseEstimator twoSteps, onePass;
+    twoSteps.Add(apart.data(), c.pairs);
+    onePass.AddMagnitudesOf(iq.data(), c.pairs, together.data());
+    EXPECT_EQ(onePass.Result(), twoSteps.Result()) << c.name;
+    EXPECT_EQ(together, apart) << c.name;
   }
 }
 
