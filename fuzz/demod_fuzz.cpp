@@ -1,10 +1,13 @@
 // The Mode-S and Mode A/C searches over any I/Q: the magnitudes and the
 // noise clip, then both searches. The fast preamble search must find exactly
-// the positions the step-by-step test finds.
+// the positions the step-by-step test finds; the one-pass magnitudes with
+// noise must give the two steps' page and estimate, and the search advanced
+// in stretches the whole search's frames.
 //
 // The first byte picks the Mode A/C framing (bit 0: relative); the rest is
 // I/Q pairs. The page is allocated to the size the searches may read, so
 // any read beyond it is caught.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,11 +23,13 @@ using namespace pellwin;
 namespace {
 
 struct CountingModeS : ModeSHandler {
-  void ModeSFrame(const std::uint8_t*, int, int level) override {
+  void ModeSFrame(const std::uint8_t*, int sampleIndex, int level) override {
     if (level < 0 || level > 255 || level == 26) std::abort();
     ++frames;
+    sampleIndexes.push_back(sampleIndex);
   }
   int frames = 0;
+  std::vector<int> sampleIndexes;
 };
 
 struct CountingModeAC : ModeACHandler {
@@ -54,6 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint16_t> page(static_cast<std::size_t>(n) + 1, 0);
   ComputeMagnitudes(data + 1, n, page.data());
   const int noise = EstimateNoise(page.data(), n);
+  {
+    std::vector<std::uint16_t> onePass(page.size(), 0);
+    NoiseEstimator estimator;
+    estimator.AddMagnitudesOf(data + 1, n, onePass.data());
+    if (estimator.Result() != noise || onePass != page) std::abort();
+  }
 
   if (n >= 240) {
     const int end = n - kModeSSearchMargin;
@@ -64,6 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CountingModeS modeS;
     SearchModeS(page.data(), n, modeS);
+    CountingModeS stepped;
+    ModeSSearch search(page.data(), n, stepped);
+    for (int ready = 0; ready < n;) {
+      ready = std::min(n, ready + 1 + data[static_cast<std::size_t>(ready) % size] * 16);
+      search.Advance(ready);
+    }
+    if (stepped.sampleIndexes != modeS.sampleIndexes) std::abort();
   }
   if (n > kModeACSearchMargin) {
     static ModeACTables tables;
