@@ -1,6 +1,8 @@
 #pragma once
 // Helpers of the tests that run the receiver program as a child process.
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -16,6 +18,20 @@ struct ChildGuard {
     }
   }
 };
+
+// Starts the built pellwin with its home folder, playing the recording on the
+// replay device and listening on 127.0.0.1 only; env may carry further
+// variables (the replay's pace, say). Its error output goes to the test's.
+inline void StartPellwin(QProcess& child, const std::string& home, const std::string& recording,
+                         const QStringList& args,
+                         QProcessEnvironment env = QProcessEnvironment::systemEnvironment()) {
+  env.insert("PELLWIN_HOME", QString::fromStdString(home));
+  env.insert("PELLWIN_REPLAY", QString::fromStdString(recording));
+  env.insert("PELLWIN_LISTEN_ADDRESS", "127.0.0.1");
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(QString(SUITE_BINARY_DIR "/bin/pellwin"), args);
+}
 
 // True while a TCP socket listens on 127.0.0.1:port (or, with alsoAnyAddress,
 // on every interface), read from the kernel's table: probing by connecting

@@ -28,13 +28,7 @@ TEST(PellwinOnADesktop, InstructionsScreenOpensAboveTheMainWindow) {
 
   QProcess child;
   ChildGuard guard{child};
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("PELLWIN_HOME", QString::fromStdString(home.string()));
-  env.insert("PELLWIN_REPLAY", QString::fromStdString(recording.string()));
-  env.insert("PELLWIN_LISTEN_ADDRESS", "127.0.0.1");
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  child.start(QString(SUITE_BINARY_DIR "/bin/pellwin"), {"-run", QString("-portbase=%1").arg(base)});
+  StartPellwin(child, home.string(), recording.string(), {"-run", QString("-portbase=%1").arg(base)});
   ASSERT_TRUE(child.waitForStarted(10000));
 
   wingrab::XDisplay screen;

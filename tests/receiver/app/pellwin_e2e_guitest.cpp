@@ -181,14 +181,9 @@ class PellwinEndToEnd : public testing::Test {
 
   void startChild(QProcess& child, const char* pace) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PELLWIN_HOME", QString::fromStdString(home_.string()));
-    env.insert("PELLWIN_REPLAY", QString::fromStdString((home_ / "two-aircraft.iq").string()));
     env.insert("PELLWIN_REPLAY_PACE", pace);
-    env.insert("PELLWIN_LISTEN_ADDRESS", "127.0.0.1");
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QString(SUITE_BINARY_DIR "/bin/pellwin"),
-                {"-run", "-nonag", "-http", QString("-portbase=%1").arg(base_)});
+    StartPellwin(child, home_.string(), (home_ / "two-aircraft.iq").string(),
+                 {"-run", "-nonag", "-http", QString("-portbase=%1").arg(base_)}, env);
   }
   quint16 port(std::uint32_t offset) const { return static_cast<quint16>(base_ + offset); }
 

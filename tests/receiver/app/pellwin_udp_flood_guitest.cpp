@@ -102,14 +102,7 @@ TEST(PellwinUdpFlood, SbsLinesKeepComingDuringAFlood) {
 
   QProcess child;
   ChildGuard guard{child};
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("PELLWIN_HOME", QString::fromStdString(home.string()));
-  env.insert("PELLWIN_REPLAY", QString::fromStdString(SampleFile()));
-  env.insert("PELLWIN_LISTEN_ADDRESS", "127.0.0.1");
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  child.start(QString(SUITE_BINARY_DIR "/bin/pellwin"),
-              {"-run", "-nonag", QString("-portbase=%1").arg(base)});
+  StartPellwin(child, home.string(), SampleFile(), {"-run", "-nonag", QString("-portbase=%1").arg(base)});
   ASSERT_TRUE(child.waitForStarted(5000));
   ASSERT_TRUE(WaitUntil([&] { return Listening(port(1)) && Listening(port(4)); }, 20000));
 

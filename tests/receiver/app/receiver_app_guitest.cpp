@@ -40,14 +40,7 @@ TEST(PellwinProgram, RunsOnReplayOpensItsPortsAndEndsCleanlyOnSigterm) {
 
   QProcess child;
   ChildGuard guard{child};
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("PELLWIN_HOME", QString::fromStdString(home.string()));
-  env.insert("PELLWIN_REPLAY", QString::fromStdString(SampleFile()));
-  env.insert("PELLWIN_LISTEN_ADDRESS", "127.0.0.1");
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  child.start(QString(SUITE_BINARY_DIR "/bin/pellwin"),
-              {"-run", "-nonag", QString("-portbase=%1").arg(base)});
+  StartPellwin(child, home.string(), SampleFile(), {"-run", "-nonag", QString("-portbase=%1").arg(base)});
   ASSERT_TRUE(child.waitForStarted(5000));
 
   // START runs 1750 ms after start-up.
