@@ -4,10 +4,13 @@
 // a real HTTP client.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QString>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,6 +41,14 @@ inline TorvaskProgramDeps TestProgramDeps(const std::filesystem::path& dir, Dial
   static NullTimeCheck noTimeServer;
   deps.timeCheck = &noTimeServer;
   return deps;
+}
+
+// Lets the program run until the condition holds, at most 20 s (ticks come every 2 s).
+inline bool RunUntil(const std::function<bool()>& condition) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!condition() && waited.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  return condition();
 }
 
 // A test of the program in a folder of its own: TORVASK_HOME points at it

@@ -56,15 +56,6 @@ const bool kPrepared = (PrepareSharedOpenGL(), true);
 const ColorValue kNoPosBackground = 0x600000;  // dark blue
 const ColorValue kUser1 = 0x0040FF;            // orange
 
-// Lets the program run until the condition holds, at most 20 s (ticks come every 2 s).
-bool RunUntil(const std::function<bool()>& condition) {
-  QElapsedTimer waited;
-  waited.start();
-  while (!condition() && waited.elapsed() < 20000)
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
-  return condition();
-}
-
 std::string PositionedLine(const std::string& hex, const std::string& callsign) {
   return FeedLine(hex).callsign(callsign).position("50.1", "8.6").altitude("12000").str() + "\n";
 }

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColor>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>
@@ -39,15 +38,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const bool kPrepared = (PrepareSharedOpenGL(), true);
-
-// Lets the program run until the condition holds, at most 20 s (ticks come every 2 s).
-bool RunUntil(const std::function<bool()>& condition) {
-  QElapsedTimer waited;
-  waited.start();
-  while (!condition() && waited.elapsed() < 20000)
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
-  return condition();
-}
 
 std::set<std::string> IndexesOf(const std::vector<std::string>& lines, const FlightTable& table) {
   std::set<std::string> hexes;
