@@ -48,9 +48,7 @@ QSize ClientSize(const QRect& frame, const QMargins& margins) {
 // Puts a window's frame inside the available area; `frame` is where it
 // stands or will stand.
 void FitOnScreen(QWidget* w, const QRect& frame, const QMargins& margins) {
-  const QRect available = AvailableAreaAt(w, frame.center());
-  if (available.isEmpty()) return;
-  const QRect fitted = FitFrameInside(frame, available);
+  const QRect fitted = FitOnItsScreen(w, frame);
   if (fitted.size() != frame.size()) ResizeWindow(w, ClientSize(fitted, margins));
   if (fitted.topLeft() != frame.topLeft()) MoveFrameCorner(w, fitted.topLeft());
 }
@@ -113,8 +111,7 @@ class ShownWindowPlacer : public QObject {
     QRect frame = window->frameGeometry();
     const QVariant asked = w->property(kAskedCorner);
     if (asked.isValid()) frame.moveTopLeft(asked.toPoint());
-    const QRect available = AvailableAreaAt(w, frame.center());
-    const QRect fitted = available.isEmpty() ? frame : FitFrameInside(frame, available);
+    const QRect fitted = FitOnItsScreen(w, frame);
     if (fitted.size() != frame.size()) ResizeWindow(w, ClientSize(fitted, margins));
     if (fitted.topLeft() != window->framePosition()) MoveFrameCorner(w, fitted.topLeft());
     else w->setProperty(kAskedCorner, QVariant());
