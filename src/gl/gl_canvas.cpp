@@ -216,9 +216,8 @@ void GlCanvas::drawGlyphBitmap(int glyph, float xmove, float ymove) {
 }
 
 void GlCanvas::drawGlyphCentred(int glyph) {
-  if (drawsFromAtlas())
-    Canvas::drawGlyphCentred(glyph);
-  else if (lists_.glyphs != 0 && glyph >= 0 && glyph < kGlyphCount)
+  // From the atlas, the base class draws the glyph through drawGlyphBitmap.
+  if (!drawsFromAtlas() && lists_.glyphs != 0 && glyph >= 0 && glyph < kGlyphCount)
     glCallList(lists_.glyphs + GLuint(glyph));
   else
     Canvas::drawGlyphCentred(glyph);
