@@ -162,13 +162,16 @@ void AircraftDb::finalizeStatements() {
 }
 
 sqlite3_stmt* AircraftDb::statement(sqlite3_stmt*& slot, const char* sql, int& code) {
+  if (setAside_) {  // its statements are finalized; none is made again
+    code = SQLITE_INTERRUPT;
+    return nullptr;
+  }
   code = db_ ? SQLITE_OK : SQLITE_MISUSE;
-  if (setAside_) code = SQLITE_INTERRUPT;
-  if (!slot && db_ && !setAside_) {
+  if (!slot && db_) {
     code = tableAcceptable(code) ? sqlite3_prepare_v2(db_, sql, -1, &slot, nullptr) : code;
     if (!slot && code == SQLITE_OK) code = SQLITE_ERROR;  // an empty statement
   }
-  return setAside_ ? nullptr : slot;
+  return slot;
 }
 
 bool AircraftDb::tableAcceptable(int& code) {
