@@ -19,16 +19,13 @@
 #include <string>
 
 #include "display/drawn_traffic.h"
+#include "display/test_program_deps.h"
 #include "display/torvask_program.h"
 #include "fixtures/fake_decoder_server.h"
 #include "fixtures/temp_folder.h"
 #include "gl/shared_context.h"
-#include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "platform/http_client.h"
 #include "platform/registry_store.h"
-#include "traffic/shell/app_hooks.h"
-#include "traffic/shell/config_window.h"
 #include "traffic/shell/main_window.h"
 
 using namespace torvask;
@@ -70,30 +67,15 @@ int Run(int warmUpTicks, int measuredTicks) {
   {
     RegistryStore registry(dir / "registry");
     ScriptedDialogs dialogs;
-    NullTimeCheck noTimeServer;
-    TorvaskProgramDeps deps;
-    deps.dialogs = &dialogs;
-    deps.registry = &registry;
-    deps.clock = &DefaultClock();
-    deps.http = std::make_unique<CurlHttpClient>();
-    deps.programFolder = dir;
-    deps.instanceFolder = dir;
-    deps.keyFile = dir / "settings.key";
-    deps.timeCheck = &noTimeServer;
-
     demofeed::ScenarioOptions options;
     options.aircraftCount = kAircraft;
     FakeDecoderServer server(options);
-    auto program = std::make_unique<TorvaskProgram>(std::move(deps));
+    auto program = std::make_unique<TorvaskProgram>(TestProgramDeps(dir, dialogs, registry));
     if (!program->Create()) {
       std::fputs("the program did not start\n", stderr);
       result = 1;
     } else {
-      TForm11& config = *program->app().configWindow();
-      config.edBase->setText(QString::fromStdString(server.host()));
-      config.edport->setText(QString::number(server.port()));
-      config.edserverpw->setText("qbhoj0");
-      config.cbsrv->setChecked(true);
+      PointServerOneAt(*program->app().configWindow(), server);
       for (int tag : {1, 2}) LookAtTheTraffic(*program->radar().window(tag), server, 1280, 1024);
 
       std::int64_t elapsedMs = 0;
