@@ -12,6 +12,7 @@
 #include "traffic/shell/startup.h"
 #include "traffic/timecheck/time_setter.h"
 #include "display/torvask_program.h"
+#include "ui/desktop_open.h"
 #include "ui/qt_dialogs.h"
 #include "ui/terminate_signals.h"
 
@@ -39,6 +40,7 @@ int RunTorvask(QApplication& app) {
   deps.registry = &registry;
   deps.clock = &DefaultClock();
   deps.timeCheck = &timeCheck;
+  deps.openUrl = OpenWithDesktop;
   deps.http = std::make_unique<CurlHttpClient>();
   deps.programFolder = ProgramFolder("TORVASK_HOME");
   deps.relayPort = RelayPort();

@@ -132,6 +132,7 @@ TorvaskProgram::TorvaskProgram(TorvaskProgramDeps deps)
   tools.ctx = &ctx_;
   tools.clock = deps_.clock;
   tools.dialogs = deps_.dialogs;
+  tools.openUrl = deps_.openUrl;
   tools.traffic = &traffic_;
   tools.shellCalls = &toolHooks_;
   tools.colours = &colourTables_;

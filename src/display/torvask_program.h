@@ -27,6 +27,7 @@
 #include "traffic/shell/settings_shell.h"
 #include "traffic/shell/tool_hooks.h"
 #include "traffic/shell/traffic_shell.h"
+#include "ui/desktop_open.h"
 
 class Dialogs;
 class RegistryStore;
@@ -40,6 +41,7 @@ struct TorvaskProgramDeps {
   RegistryStore* registry = nullptr;
   const Clock* clock = nullptr;
   ShellTimeCheck* timeCheck = nullptr;  // null: the check counts as failed
+  OpenUrl openUrl;                      // web pages to the user's browser
   std::unique_ptr<HttpClient> http;
   std::filesystem::path programFolder;
   std::filesystem::path instanceFolder;  // empty: the runtime folder

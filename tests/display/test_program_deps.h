@@ -31,6 +31,9 @@ inline TorvaskProgramDeps TestProgramDeps(const std::filesystem::path& dir, Dial
   // No time server is asked: the check counts as failed.
   static NullTimeCheck noTimeServer;
   deps.timeCheck = &noTimeServer;
+  // No test starts the desktop's launcher: as on a machine without one, no
+  // web page opens. A test that follows the pages sets its own.
+  deps.openUrl = [](const QUrl&) { return false; };
   return deps;
 }
 

@@ -1,10 +1,15 @@
 // The aircraft database and the Aircraft Details window in the whole
 // program: a database file in the program folder, the fake decoder server
-// as the feed, web pages caught by URL handlers and the flight tracking
-// page served on 127.0.0.1.
+// as the feed, web pages caught by a stand-in for the browser and the flight
+// tracking page served on 127.0.0.1.
 #include <QApplication>
-#include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,17 +36,6 @@ using namespace torvask;
 
 namespace fs = std::filesystem;
 
-class BrowserCatcher : public QObject {
-  Q_OBJECT
- public:
-  BrowserCatcher() { QDesktopServices::setUrlHandler("https", this, "open"); }
-  ~BrowserCatcher() override { QDesktopServices::unsetUrlHandler("https"); }
-  std::vector<std::string> opened;
-
- public slots:
-  void open(const QUrl& url) { opened.push_back(url.toString(QUrl::FullyEncoded).toStdString()); }
-};
-
 namespace {
 
 const bool kPrepared = (PrepareSharedOpenGL(), true);
@@ -61,16 +55,23 @@ class TorvaskAircraftDbTest : public TorvaskHomeTest {
   void SetUp() override {
     setenv("TORVASK_FLIGHT_TRACKING_URL", tracking.url("").c_str(), 1);
     setenv("TORVASK_IMAGE_SEARCH_URL", "https://images.test", 1);
+    setenv("TORVASK_GC_MAP_URL", "https://gc.test", 1);
     served = ServedAddresses(feed.body());
     ASSERT_GE(served.size(), 3u);
   }
   void TearDown() override {
     unsetenv("TORVASK_FLIGHT_TRACKING_URL");
     unsetenv("TORVASK_IMAGE_SEARCH_URL");
+    unsetenv("TORVASK_GC_MAP_URL");
   }
 
   std::unique_ptr<TorvaskProgram> StartPolling() {
-    auto program = std::make_unique<TorvaskProgram>(TestProgramDeps(dir, dialogs, registry));
+    TorvaskProgramDeps deps = TestProgramDeps(dir, dialogs, registry);
+    deps.openUrl = [this](const QUrl& url) {
+      opened.push_back(url.toString(QUrl::FullyEncoded).toStdString());
+      return browserOpens;
+    };
+    auto program = std::make_unique<TorvaskProgram>(std::move(deps));
     if (!program->Create()) return nullptr;
     PointServerOneAt(*program->app().configWindow(), feed);
     return program;
@@ -93,7 +94,52 @@ class TorvaskAircraftDbTest : public TorvaskHomeTest {
   FakeDecoderServer feed;
   HttpTestServer tracking;
   std::vector<std::string> served;
+  // The stand-in for the user's web browser: what it was given, and whether
+  // it opens (false: as on a machine without a browser).
+  std::vector<std::string> opened;
+  bool browserOpens = true;
 };
+
+// Chooses a tab by a click on its caption.
+void ClickTab(QTabWidget& tabs, const QString& caption) {
+  QTabBar* bar = tabs.tabBar();
+  for (int i = 0; i < bar->count(); ++i) {
+    if (bar->tabText(i) == caption) {
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+      return;
+    }
+  }
+  ADD_FAILURE() << "no tab " << caption.toStdString();
+}
+
+// Where a text shown in the page starts and ends, in the page's viewport.
+std::pair<QPoint, QPoint> SpanOf(QTextEdit& page, const QString& text) {
+  const QTextCursor found = page.document()->find(text);
+  EXPECT_FALSE(found.isNull()) << text.toStdString();
+  QTextCursor at(page.document());
+  at.setPosition(found.selectionStart());
+  const QPoint start = page.cursorRect(at).center();
+  at.setPosition(found.selectionEnd());
+  return {start, page.cursorRect(at).center()};
+}
+
+QPoint MiddleOf(const std::pair<QPoint, QPoint>& span) { return (span.first + span.second) / 2; }
+
+void SendMouse(QWidget* to, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+  QMouseEvent event(type, at, to->mapToGlobal(at), button, held, Qt::NoModifier);
+  QApplication::sendEvent(to, &event);
+}
+
+// Drags the pointer across a text of the page as a user selecting it to
+// copy does; what the page then has selected.
+std::string SelectByDragging(QTextEdit& page, const QString& text) {
+  const auto [from, to] = SpanOf(page, text);
+  QWidget* viewport = page.viewport();
+  SendMouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(viewport, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+  SendMouse(viewport, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+  return page.textCursor().selectedText().toStdString();
+}
 
 TEST_F(TorvaskAircraftDbTest, NewAircraftTakeTheirRowsOrGetNewOnes) {
   TempAircraftDb store(dir / "basestation.sqb");
@@ -133,9 +179,8 @@ TEST_F(TorvaskAircraftDbTest, NewAircraftTakeTheirRowsOrGetNewOnes) {
   EXPECT_EQ(lines, 59);
   EXPECT_TRUE(details->WebBrowser1->toPlainText().contains("D-ABCD"));
 
-  BrowserCatcher browser;
   details->tn1->setCurrentIndex(TForm4::kImageTab);
-  EXPECT_EQ(browser.opened, std::vector<std::string>{"https://images.test/images?q=D-ABCD+registration"});
+  EXPECT_EQ(opened, std::vector<std::string>{"https://images.test/images?q=D-ABCD+registration"});
 
   tracking.handleOthers([](const httplib::Request&, httplib::Response& res) {
     res.set_content("<tr><th>Route</th><td width=\"50\">HAM DCT&nbsp;LUB</td></tr>", "text/html");
@@ -149,6 +194,61 @@ TEST_F(TorvaskAircraftDbTest, NewAircraftTakeTheirRowsOrGetNewOnes) {
 
   QuitProgram(*program, dialogs);
   EXPECT_FALSE(program->context().flags.sqlactive);
+}
+
+// The image search and map tabs hand their page to the browser and say what
+// became of it: opened, with the address as a link, or not, with the address
+// as text to select and copy. A link that no longer opens says so too.
+TEST_F(TorvaskAircraftDbTest, WebTabsSayWhetherTheBrowserOpenedTheirPage) {
+  struct Case {
+    const char* tab;
+    bool opens;
+    const char* address;
+  };
+  const Case cases[] = {
+      {"Image search", true, "https://images.test/images?q=+registration"},
+      {"Image search", false, "https://images.test/images?q=+registration"},
+      {"GC Mapper", true, "https://gc.test/cgi-bin/gc?PATH=-"},
+      {"GC Mapper", false, "https://gc.test/cgi-bin/gc?PATH=-"},
+  };
+  const std::string openedText = "Opened in your web browser:";
+  const std::string failedText = "Could not open your web browser. The page's address, to copy:";
+  auto program = StartPolling();
+  ASSERT_TRUE(program);
+  ASSERT_TRUE(AllLive(*program, served));
+  auto* details = dynamic_cast<TForm4*>(program->app().find(window_names::kDetails));
+  ASSERT_NE(details, nullptr);
+  details->ShowFlightInfo(program->traffic().core().table.FindFlight(served[0]));
+  ASSERT_TRUE(details->isVisible());
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tab) + (c.opens ? ", browser opens" : ", no browser"));
+    browserOpens = c.opens;
+    opened.clear();
+    ClickTab(*details->tn1, "Database");
+    ClickTab(*details->tn1, c.tab);
+    EXPECT_EQ(opened, std::vector<std::string>{c.address});
+    auto* page = qobject_cast<QTextEdit*>(details->tn1->currentWidget());
+    ASSERT_NE(page, nullptr);
+    const QString address = QString::fromLatin1(c.address);
+    EXPECT_EQ(page->toPlainText().toStdString(), (c.opens ? openedText : failedText) + "\n" + c.address);
+    if (c.opens)
+      EXPECT_EQ(page->anchorAt(MiddleOf(SpanOf(*page, address))), address);
+    else
+      EXPECT_EQ(SelectByDragging(*page, address), c.address);
+  }
+
+  // The map tab's link, clicked once the browser is gone.
+  ClickTab(*details->tn1, "Database");
+  browserOpens = true;
+  ClickTab(*details->tn1, "GC Mapper");
+  browserOpens = false;
+  auto* map = qobject_cast<QTextEdit*>(details->tn1->currentWidget());
+  ASSERT_NE(map, nullptr);
+  QTest::mouseClick(map->viewport(), Qt::LeftButton, {}, MiddleOf(SpanOf(*map, "https://gc.test")));
+  EXPECT_EQ(opened.back(), "https://gc.test/cgi-bin/gc?PATH=-");
+  EXPECT_EQ(map->toPlainText().toStdString(), failedText + "\nhttps://gc.test/cgi-bin/gc?PATH=-");
+  QuitProgram(*program, dialogs);
 }
 
 // A file made to hang the look-up of every new aircraft: the feed goes on
@@ -180,5 +280,3 @@ TEST_F(TorvaskAircraftDbTest, WithoutTheFileNothingIsCreated) {
 }
 
 }  // namespace
-
-#include "torvask_aircraft_db_guitest.moc"

@@ -42,6 +42,7 @@ struct DetailsWindowEnv {
   AircraftDb* database = nullptr;   // its row, while the session is open
   std::function<std::string()> imageSearchTemplate;  // [Google] imagesearch
   std::shared_ptr<HttpClient> http;                   // the flight plan's "Load"
+  OpenUrl openUrl;  // the web pages of the image search and map tabs and links
   DetailsEndpoints endpoints;
   int loadConnectTimeoutMs = 5000;
   int loadReadTimeoutMs = 10000;
@@ -50,7 +51,8 @@ struct DetailsWindowEnv {
   // which then do nothing; the program sets every one and checks that before
   // its start-up.
   std::vector<std::string> unset() const {
-    return UnsetLinks("DetailsWindowEnv", {{"imageSearchTemplate", bool(imageSearchTemplate)}});
+    return UnsetLinks("DetailsWindowEnv", {{"imageSearchTemplate", bool(imageSearchTemplate)},
+                                           {"openUrl", bool(openUrl)}});
   }
 };
 

@@ -77,6 +77,7 @@ void RegisterAircraftDetails(ToolWindowFactory& factory, const ToolWindowDeps& d
     const SettingsGlobals* globals = deps.globals;
     if (globals) env.imageSearchTemplate = [globals] { return globals->imagesearch; };
     env.http = std::make_shared<CurlHttpClient>();
+    env.openUrl = deps.openUrl;
     env.endpoints = ConfiguredDetailsEndpoints();
     auto window = std::make_unique<TForm4>(std::move(env));
     flightInfo->setTarget(window.get());

@@ -1,7 +1,6 @@
 // The mosaic manager and the calibration window made for the shell.
 #include <QApplication>
 #include <QDate>
-#include <QDesktopServices>
 #include <cstdlib>
 
 #include "tools/windows/calibration_window.h"
@@ -33,14 +32,15 @@ void RegisterMosaicWindows(ToolWindowFactory& factory, const ToolWindowDeps& dep
   });
   AppContext* ctx = deps.ctx;
   Dialogs* dialogs = deps.dialogs;
-  factory.add("Tfosat", [ctx, dialogs](const QString& objectName, const QString& caption) {
+  OpenUrl open = deps.openUrl;
+  factory.add("Tfosat", [ctx, dialogs, open](const QString& objectName, const QString& caption) {
     MosaicManagerEnv env;
     env.dialogs = dialogs;
     if (ctx) env.appdir = ctx->appdir;
     env.radarArea = RadarAreaOf;
     env.calibrationWindow = [] { return FindTopLevelWindow<Tfocal>(window_names::kCalibration); };
     env.serverBase = [] { return MosaicServerBase(std::getenv("MOSAIC_SERVER")); };
-    env.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    if (open) env.openUrl = [open](const QUrl& url) { open(url); };
     env.beep = [] { QApplication::beep(); };
     env.month = QDate::currentDate().month();
     env.closed = [] { PutMainButtonUp("sbsats"); };

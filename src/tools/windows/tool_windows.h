@@ -3,6 +3,8 @@
 // class name; the shell makes them in its start-up order.
 #include <functional>
 
+#include "ui/desktop_open.h"
+
 class Clock;
 class Dialogs;
 
@@ -23,6 +25,8 @@ struct ToolWindowDeps {
   AppContext* ctx = nullptr;
   const Clock* clock = nullptr;
   Dialogs* dialogs = nullptr;
+  // Hands web pages to the user's browser; null: none opens.
+  OpenUrl openUrl;
   TrafficShell* traffic = nullptr;
   // The shell's start-up and shut-down calls that the tool windows answer.
   ShellToolHooks* shellCalls = nullptr;

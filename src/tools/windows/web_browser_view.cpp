@@ -1,6 +1,5 @@
 #include "tools/windows/web_browser_view.h"
 
-#include <QDesktopServices>
 #include <QFile>
 
 #include "tools/core/xml_page.h"
@@ -28,7 +27,7 @@ WebBrowserView::WebBrowserView(QWidget* parent) : QTextBrowser(parent) {
   setReadOnly(true);
   setOpenLinks(false);
   setOpenExternalLinks(false);
-  connect(this, &QTextBrowser::anchorClicked, this, &WebBrowserView::OpenWebLink);
+  connect(this, &QTextBrowser::anchorClicked, this, &WebBrowserView::openLink);
 }
 
 void WebBrowserView::Navigate(const QUrl& url) {
@@ -65,16 +64,27 @@ void WebBrowserView::ShowNotFound(const QString& name) {
   setHtml(Paragraph("Page not found: " + name));
 }
 
-void WebBrowserView::showWebPage(const QUrl& url) {
-  const QString address = url.toString(QUrl::FullyEncoded);
-  setHtml(Paragraph("Opened in your web browser:") + "<p><a href=\"" + address.toHtmlEscaped() +
-          "\">" + address.toHtmlEscaped() + "</a></p>");
-  OpenWebLink(url);
+void WebBrowserView::showWebPage(const QUrl& url) { showBrowserOutcome(url, openInBrowser(url)); }
+
+void WebBrowserView::showBrowserOutcome(const QUrl& url, bool opened) {
+  location_ = url;
+  const QString address = url.toString(QUrl::FullyEncoded).toHtmlEscaped();
+  if (opened) {
+    setHtml(Paragraph("Opened in your web browser:") + "<p><a href=\"" + address + "\">" + address +
+            "</a></p>");
+  } else {
+    // Without a browser the address is all the user gets: as plain text, to
+    // select and copy, not as a link that would fail again.
+    setHtml(Paragraph("Could not open your web browser. The page's address, to copy:") + "<p>" +
+            address + "</p>");
+  }
 }
 
-void WebBrowserView::OpenWebLink(const QUrl& url) {
-  if (IsWebAddress(url)) QDesktopServices::openUrl(url);
+void WebBrowserView::openLink(const QUrl& url) {
+  if (IsWebAddress(url) && !openInBrowser(url)) showBrowserOutcome(url, false);
 }
+
+bool WebBrowserView::openInBrowser(const QUrl& url) const { return open_ && open_(url); }
 
 QVariant WebBrowserView::loadResource(int, const QUrl&) { return {}; }
 

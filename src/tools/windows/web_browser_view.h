@@ -2,10 +2,13 @@
 // The details window's page view. A file: address of an XML document shows
 // the document rendered by its stylesheet (xml_page.h) as read-only HTML;
 // a missing file shows a short "not found" text. An http: or https: address
-// is handed to the user's web browser and shown as a link. The view itself
-// never loads anything: no network, no scripts, no images.
+// is handed to the user's web browser; the view says whether it opened and
+// shows the address, as a link when it did, else as text to copy. The view
+// itself never loads anything: no network, no scripts, no images.
 #include <QTextBrowser>
 #include <QUrl>
+
+#include "ui/desktop_open.h"
 
 namespace torvask {
 
@@ -13,6 +16,8 @@ class WebBrowserView : public QTextBrowser {
   Q_OBJECT
  public:
   explicit WebBrowserView(QWidget* parent = nullptr);
+  // What hands web pages to the browser; without one none opens.
+  void setOpenUrl(OpenUrl open) { open_ = std::move(open); }
 
   void Navigate(const QUrl& url);
   // The short text of a page that does not exist.
@@ -27,9 +32,12 @@ class WebBrowserView : public QTextBrowser {
  private:
   void showDocument(const QUrl& url);
   void showWebPage(const QUrl& url);
-  static void OpenWebLink(const QUrl& url);
+  void showBrowserOutcome(const QUrl& url, bool opened);
+  void openLink(const QUrl& url);
+  bool openInBrowser(const QUrl& url) const;
 
   QUrl location_;
+  OpenUrl open_;
 };
 
 }  // namespace torvask

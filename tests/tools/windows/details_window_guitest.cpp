@@ -1,10 +1,9 @@
 // The Aircraft Details window on a real database file, a table of aircraft
 // and a local web server; web pages handed to the user's browser are caught
-// by URL handlers, so nothing leaves the machine.
+// by a stand-in for it, so nothing leaves the machine.
 #include "tools/windows/details_window.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -24,21 +23,14 @@ using namespace torvask;
 namespace fs = std::filesystem;
 
 // Catches what would go to the user's web browser.
-class UrlCatcher : public QObject {
-  Q_OBJECT
- public:
-  UrlCatcher() {
-    QDesktopServices::setUrlHandler("http", this, "open");
-    QDesktopServices::setUrlHandler("https", this, "open");
-  }
-  ~UrlCatcher() override {
-    QDesktopServices::unsetUrlHandler("http");
-    QDesktopServices::unsetUrlHandler("https");
-  }
+struct UrlCatcher {
   std::vector<std::string> opened;
-
- public slots:
-  void open(const QUrl& url) { opened.push_back(url.toString(QUrl::FullyEncoded).toStdString()); }
+  OpenUrl open() {
+    return [this](const QUrl& url) {
+      opened.push_back(url.toString(QUrl::FullyEncoded).toStdString());
+      return true;
+    };
+  }
 };
 
 namespace {
@@ -97,6 +89,7 @@ class DetailsWindowTest : public ::testing::Test {
     env.database = &db;
     env.imageSearchTemplate = [] { return std::string("%6+registration"); };
     env.http = std::make_shared<CurlHttpClient>();
+    env.openUrl = browser.open();
     env.endpoints = {web.url(""), "https://images.test", "http://gc.test", kHeading};
     env.loadReadTimeoutMs = readTimeoutMs;
     window = std::make_unique<TForm4>(std::move(env));
@@ -308,5 +301,3 @@ TEST_F(DetailsWindowTest, PicturePanelHidesAndLookupFlightTypeChangesNothing) {
 }
 
 }  // namespace
-
-#include "details_window_guitest.moc"
