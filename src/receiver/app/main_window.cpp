@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -73,7 +72,7 @@ TForm1::TForm1(ReceiverWindowSetup setup, QWidget* parent)
       settings_(DefaultReceiverSettings(programFolder_)),
       receiver_(std::move(setup.receiver)),
       quit_([] { QCoreApplication::quit(); }),
-      openDocument_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+      openDocument_(std::move(setup.openDocument)) {
   setObjectName("Form1");
   receiver_->setLog([this](const std::string& line) { AddLogLine(line); });
   receiver_->setOffsetText([this](const std::string& text) { setStatus(7, text); });
@@ -125,6 +124,7 @@ void TForm1::buildControls() {
   BitBtn4->setEnabled(false);
   sborlevo = MakeSpeedButton(this, "sborlevo", "Orlevo>>", kOrlevo, true);
   sbhelp = MakeSpeedButton(this, "sbhelp", "?", 0, false);
+  sbhelp->setToolTip(QStringLiteral("Open the help (README.md) in your document viewer"));
   sbuvd = MakeSpeedButton(this, "sbuvd", "UVD-M", 0, false);
   sbuvd->setEnabled(false);
   for (QWidget* w : std::initializer_list<QWidget*>{ColorButton1, sblist, sbudpout, sbudp, BitBtn4,

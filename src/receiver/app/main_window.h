@@ -21,6 +21,7 @@
 #include "receiver/app/frequency_entry.h"
 #include "receiver/app/receiver_settings.h"
 #include "receiver/pipeline/receiver.h"
+#include "ui/desktop_open.h"
 
 class ComboBox;
 class CheckBox;
@@ -51,6 +52,9 @@ struct ReceiverWindowSetup {
   std::filesystem::path programFolder;
   std::vector<std::string> args;  // without the program name
   std::string commandLine;        // the whole command line
+  // Opens a document with the desktop's program for it (the help button's
+  // README); null: none opens.
+  OpenUrl openDocument;
   // The receiver the window drives; it is the window's from then on. Never
   // null: MakeReceiver builds the one these values call for.
   std::unique_ptr<Receiver> receiver;
@@ -110,9 +114,6 @@ class TForm1 : public QWidget {
   void datacntrTimer();
   // Ends the program after STOP or close (default: QCoreApplication::quit).
   void setQuit(std::function<void()> quit) { quit_ = std::move(quit); }
-  // Opens a document with the desktop's program for it (default:
-  // QDesktopServices::openUrl); the help button opens the README with it.
-  void setOpenDocument(std::function<void(const QUrl&)> open) { openDocument_ = std::move(open); }
   // The README beside the program, which the help button opens.
   static std::filesystem::path HelpFile();
   // The receiver this window drives, and its parts.
@@ -253,7 +254,7 @@ class TForm1 : public QWidget {
   QTimer* listRefresh_ = nullptr;
   std::array<QLabel*, 8> statusPanels_{};
   std::function<void()> quit_;
-  std::function<void(const QUrl&)> openDocument_;
+  OpenUrl openDocument_;
   std::function<void()> statisticsTick_;
 };
 

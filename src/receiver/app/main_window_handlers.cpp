@@ -186,7 +186,9 @@ void TForm1::sbhelpClick() {
     AddLogLine("Cannot find " + help.string());
     return;
   }
-  openDocument_(QUrl::fromLocalFile(PathToQString(help)));
+  // Without a program for it the user still learns where the file is.
+  if (!openDocument_ || !openDocument_(QUrl::fromLocalFile(PathToQString(help))))
+    AddLogLine("Cannot open " + help.string());
 }
 
 void TForm1::sborlevoClick() {

@@ -7,6 +7,7 @@
 #include "platform/program_folder.h"
 #include "receiver/pipeline/command_line.h"
 #include "receiver/app/main_window.h"
+#include "ui/desktop_open.h"
 #include "ui/qt_dialogs.h"
 #include "ui/qt_text.h"
 #include "ui/terminate_signals.h"
@@ -34,6 +35,7 @@ int RunPellwin(QApplication& app) {
   setup.programFolder = ProgramFolder("PELLWIN_HOME");
   setup.args.assign(argv.begin() + (argv.empty() ? 0 : 1), argv.end());
   setup.commandLine = CommandLineText(argv);
+  setup.openDocument = OpenWithDesktop;
   setup.receiver = MakeReceiver(setup, MakeSdrDevice(), ListenAddressFromEnvironment());
 
   TForm1 form1(std::move(setup));

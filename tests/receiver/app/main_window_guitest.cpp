@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTcpSocket>
+#include <QToolTip>
 #include <QUrl>
 #include <algorithm>
 #include <filesystem>
@@ -69,6 +71,11 @@ class MainWindow : public testing::Test {
     setup.args = std::move(args);
     setup.commandLine = "\"/opt/pellwin\"";
     for (const auto& a : setup.args) setup.commandLine += " " + a;
+    // Stands in for the desktop's launcher, which no test starts.
+    setup.openDocument = [this](const QUrl& url) {
+      opened_.push_back(url);
+      return documentOpens_;
+    };
     setup.receiver = MakeReceiver(setup, std::make_unique<ReplayDevice>(std::move(replay)),
                                   QHostAddress::LocalHost);
     window_ = std::make_unique<TForm1>(std::move(setup));
@@ -102,6 +109,8 @@ class MainWindow : public testing::Test {
   FakeClock clock_{UtcTimePoint(2026, 12, 17, 4, 0, 0)};
   std::unique_ptr<TForm1> window_;
   int quits_ = 0;
+  std::vector<QUrl> opened_;  // what went to the stand-in launcher
+  bool documentOpens_ = true;
 };
 
 TEST_F(MainWindow, FirstStartShowsDefaultsCountsTheRunAndListsTheHeader) {
@@ -217,17 +226,51 @@ TEST_F(MainWindow, TitlesNameTheProgramAndHelpOpensTheReadmeBesideIt) {
   EXPECT_EQ(window_->windowTitle(), "pellwin");
   EXPECT_EQ(window_->nagScreen()->windowTitle(), "pellwin");
   EXPECT_EQ(window_->configDialog()->windowTitle(), "tavrix");
-  std::vector<QUrl> opened;
-  window_->setOpenDocument([&](const QUrl& url) { opened.push_back(url); });
   window_->sbhelp->click();
-  ASSERT_EQ(opened.size(), 1u);
-  const fs::path readme = opened[0].toLocalFile().toStdString();
+  ASSERT_EQ(opened_.size(), 1u);
+  const fs::path readme = opened_[0].toLocalFile().toStdString();
   EXPECT_EQ(readme, fs::path(SUITE_BINARY_DIR) / "bin" / "README.md");
   std::ifstream copy(readme), original(fs::path(SUITE_SOURCE_DIR) / "README.md");
   std::string copyText((std::istreambuf_iterator<char>(copy)), std::istreambuf_iterator<char>());
   std::string originalText((std::istreambuf_iterator<char>(original)), std::istreambuf_iterator<char>());
   EXPECT_FALSE(copyText.empty());
   EXPECT_EQ(copyText, originalText);
+}
+
+// The "?" button tells what it does when the pointer rests on it; a click
+// that no program could open the README for says so in the list, with the
+// file's path.
+TEST_F(MainWindow, HelpButtonHasAHintAndListsAReadmeItCouldNotOpen) {
+  make({"-nonag", portbase()});
+  window_->show();
+  const QPoint centre = window_->sbhelp->rect().center();
+  QHelpEvent rest(QEvent::ToolTip, centre, window_->sbhelp->mapToGlobal(centre));
+  QApplication::sendEvent(window_->sbhelp, &rest);
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text().toStdString(), "Open the help (README.md) in your document viewer");
+  QToolTip::hideText();
+
+  const fs::path readme = TForm1::HelpFile();
+  struct Case {
+    const char* name;
+    bool opens;
+    std::vector<std::string> newRows;
+  };
+  const Case cases[] = {
+      {"a viewer opens it", true, {}},
+      {"no program could open it", false, {"Cannot open " + readme.string()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    documentOpens_ = c.opens;
+    opened_.clear();
+    const int before = shownRows();
+    window_->sbhelp->click();
+    EXPECT_EQ(opened_, std::vector<QUrl>{QUrl::fromLocalFile(QString::fromStdString(readme.string()))});
+    std::vector<std::string> added;
+    for (int row = before; row < shownRows(); ++row) added.push_back(shownRow(row).toString().toStdString());
+    EXPECT_EQ(added, c.newRows);
+  }
 }
 
 TEST_F(MainWindow, AUserClickIsIgnoredWithRunAndStartFailsOnOneDevice) {
