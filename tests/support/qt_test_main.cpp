@@ -1,6 +1,7 @@
 // Entry point of the tests that need a QApplication (windows, timers,
 // sockets on the event loop). The tests run under xvfb-run, or on a desktop
-// of their own when SUITE_TEST_DESKTOP names its screen size.
+// of their own when SUITE_TEST_DESKTOP names its screen size, and never
+// start the desktop's launcher.
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <thread>
 
+#include "launcher_guard.h"
 #include "private_desktop.h"
 
 namespace {
@@ -60,5 +62,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication app(argc, argv);
+  const LauncherGuard noLauncher;
   return RUN_ALL_TESTS();
 }
