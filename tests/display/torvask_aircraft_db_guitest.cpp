@@ -125,7 +125,8 @@ std::pair<QPoint, QPoint> SpanOf(QTextEdit& page, const QString& text) {
 
 QPoint MiddleOf(const std::pair<QPoint, QPoint>& span) { return (span.first + span.second) / 2; }
 
-void SendMouse(QWidget* to, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+void SendMouse(QWidget* to, QEvent::Type type, QPoint at, Qt::MouseButton button,
+               Qt::MouseButtons held) {
   QMouseEvent event(type, at, to->mapToGlobal(at), button, held, Qt::NoModifier);
   QApplication::sendEvent(to, &event);
 }
@@ -231,7 +232,8 @@ TEST_F(TorvaskAircraftDbTest, WebTabsSayWhetherTheBrowserOpenedTheirPage) {
     auto* page = qobject_cast<QTextEdit*>(details->tn1->currentWidget());
     ASSERT_NE(page, nullptr);
     const QString address = QString::fromLatin1(c.address);
-    EXPECT_EQ(page->toPlainText().toStdString(), (c.opens ? openedText : failedText) + "\n" + c.address);
+    EXPECT_EQ(page->toPlainText().toStdString(),
+              (c.opens ? openedText : failedText) + "\n" + c.address);
     if (c.opens)
       EXPECT_EQ(page->anchorAt(MiddleOf(SpanOf(*page, address))), address);
     else

@@ -80,7 +80,8 @@ TForm4::TForm4(DetailsWindowEnv env, QWidget* parent)
   sqlaircraft = EmptyRow();
   buildHeader();
   buildTabs();
-  for (WebBrowserView* view : {WebBrowser1, WebBrowser2, WebBrowser3}) view->setOpenUrl(env_.openUrl);
+  for (WebBrowserView* view : {WebBrowser1, WebBrowser2, WebBrowser3})
+    view->setOpenUrl(env_.openUrl);
   buildFooter();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Panel1);

@@ -266,9 +266,11 @@ TEST_F(MainWindow, HelpButtonHasAHintAndListsAReadmeItCouldNotOpen) {
     opened_.clear();
     const int before = shownRows();
     window_->sbhelp->click();
-    EXPECT_EQ(opened_, std::vector<QUrl>{QUrl::fromLocalFile(QString::fromStdString(readme.string()))});
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(opened_[0].toLocalFile().toStdString(), readme.string());
     std::vector<std::string> added;
-    for (int row = before; row < shownRows(); ++row) added.push_back(shownRow(row).toString().toStdString());
+    for (int row = before; row < shownRows(); ++row)
+      added.push_back(shownRow(row).toString().toStdString());
     EXPECT_EQ(added, c.newRows);
   }
 }
