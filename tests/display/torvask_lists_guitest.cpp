@@ -1,19 +1,24 @@
 // The flight lists of the running display against the fake decoder server:
 // the no-position list window the "NP" button shows, the no-position log
-// started from the control window's button, and the stack lists that the
-// radar windows' buttons show and their frames fill.
+// started from the control window's button, the stack lists that the radar
+// windows' buttons show and their frames fill, and how the lines read on
+// the lists' backgrounds.
 #include <QApplication>
 #include <QCheckBox>
 #include <QColor>
 #include <QLineEdit>
 #include <QListView>
+#include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -24,7 +29,9 @@
 #include "fixtures/temp_folder.h"
 #include "gl/shared_context.h"
 #include "platform/dialogs.h"
+#include "support/colour_contrast.h"
 #include "test_program.h"
+#include "tools/windows/console_window.h"
 #include "tools/windows/details_window.h"
 #include "tools/windows/nopos_window.h"
 #include "tools/windows/stack_window.h"
@@ -63,6 +70,62 @@ std::vector<std::string> Fields(const std::string& line) {
     at = end + 2;  // past the closing quote and the comma
   }
   return fields;
+}
+
+Rgb8 Rgb8Of(QRgb pixel) { return {qRed(pixel), qGreen(pixel), qBlue(pixel)}; }
+
+// How one painted row of a list reads: its most common colour is the
+// background, every other pixel ink. Glyphs are smoothed at their edges, so
+// each run of inked columns (a word, roughly) counts with its strongest
+// pixel, where a stroke covers the whole pixel in the text's own colour; a
+// mark too small for that (an apostrophe, a dot) counts only as ink.
+constexpr int kWordPixels = 10;
+
+struct RowInk {
+  int inkPixels = 0;
+  double weakestWordContrast = 0;  // 0 without a word
+};
+
+RowInk InkOf(const QImage& row) {
+  std::map<QRgb, int> counts;
+  for (int y = 0; y < row.height(); ++y)
+    for (int x = 0; x < row.width(); ++x) ++counts[row.pixel(x, y)];
+  const QRgb background =
+      std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  RowInk ink;
+  int wordPixels = 0;
+  double word = 0;  // the strongest contrast of the word being read
+  const auto endWord = [&] {
+    if (wordPixels >= kWordPixels)
+      ink.weakestWordContrast = ink.weakestWordContrast == 0 ? word : std::min(ink.weakestWordContrast, word);
+    wordPixels = 0;
+    word = 0;
+  };
+  for (int x = 0; x < row.width(); ++x) {
+    int inked = 0;
+    for (int y = 0; y < row.height(); ++y) {
+      const QRgb pixel = row.pixel(x, y);
+      if (pixel == background) continue;
+      ++inked;
+      word = std::max(word, ContrastRatio(Rgb8Of(pixel), Rgb8Of(background)));
+    }
+    ink.inkPixels += inked;
+    wordPixels += inked;
+    if (inked == 0) endWord();
+  }
+  endWord();
+  return ink;
+}
+
+// Every row of the view, scrolled into sight and read from its pixels.
+std::vector<RowInk> RowsInk(QListView& view) {
+  std::vector<RowInk> rows;
+  for (int r = 0; r < view.model()->rowCount(); ++r) {
+    const QModelIndex index = view.model()->index(r, 0);
+    view.scrollTo(index);
+    rows.push_back(InkOf(view.viewport()->grab(view.visualRect(index)).toImage()));
+  }
+  return rows;
 }
 
 class TorvaskListsTest : public TorvaskHomeTest {
@@ -104,6 +167,44 @@ TEST_F(TorvaskListsTest, NpShowsEveryAircraftAndPosUpOnlyThoseWithoutPosition) {
   ASSERT_TRUE(RunUntil([&] { return IndexesOf(list.lines(), Table()) == withoutPosition; }));
   EXPECT_EQ(list.windowTitle().toStdString(),
             std::to_string(withoutPosition.size()) + " no position flights");
+}
+
+// With a fresh settings folder the lines of every kind of aircraft
+// (climbing, descending, level, without position) stand out from the
+// background of the no-position list and of the console lists, which
+// take its colours; the console's lists stay empty in the running program,
+// so the no-position list's lines go into one of them.
+TEST_F(TorvaskListsTest, EveryLineReadsOnTheListBackgroundWithTheDefaultColours) {
+  program->app().form1()->spbnonvislist->click();
+  TForm10& list = List();
+  ASSERT_TRUE(list.spbnopos->pushedDown()) << "aircraft with a position are listed too";
+  ASSERT_TRUE(RunUntil([&] { return IndexesOf(list.lines(), Table()) == all; }));
+  program->app().form1()->sbatc->click();
+  auto* console = qobject_cast<Tfoconsole*>(program->app().find(window_names::kConsole));
+  ASSERT_TRUE(console && console->isVisible());
+  ASSERT_TRUE(RunUntil([&] { return console->lblocal->viewport()->height() > 0; }));
+  console->setLines(console->lblocal, list.lines());
+  console->lblocal->doItemsLayout();
+
+  const struct {
+    const char* name;
+    QListView* view;
+  } lists[] = {{"no-position list", list.lbnopos}, {"console departures", console->lblocal}};
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.name);
+    const std::vector<RowInk> rows = RowsInk(*l.view);
+    ASSERT_EQ(rows.size(), all.size());
+    std::string unreadable;
+    double weakest = 21;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      weakest = std::min(weakest, rows[r].weakestWordContrast);
+      if (rows[r].inkPixels == 0) unreadable += " " + std::to_string(r) + " (blank)";
+      else if (rows[r].weakestWordContrast < kReadableContrast)
+        unreadable += " " + std::to_string(r) + " (" + std::to_string(rows[r].weakestWordContrast) + ":1)";
+    }
+    EXPECT_TRUE(unreadable.empty()) << "rows that do not read:" << unreadable;
+    std::printf("%s: %zu lines, weakest contrast %.2f:1\n", l.name, rows.size(), weakest);
+  }
 }
 
 TEST_F(TorvaskListsTest, LogStartedFromTheControlWindowGetsALinePerAircraftWithoutPosition) {

@@ -18,11 +18,12 @@ constexpr std::int32_t Rgb(int r, int g, int b) { return r + 256 * g + 65536 * b
 
 constexpr std::int32_t kWhite = 0xFFFFFF;
 constexpr std::int32_t kAis = 0xF0CAA6;
+constexpr std::int32_t kRadarBackground = 0x2B0003;
 
 // Entries 0..24; the user colours 25..44 follow the same pattern and are
 // made by UserKey().
 const ColorKey kNamedKeys[kColorUserFirst] = {
-    {kDrawing, "radarbackgroundcolour", 0x2B0003},
+    {kDrawing, "radarbackgroundcolour", kRadarBackground},
     {kColors, "radarrings", 0x408000},
     {kColors, "globalgrid", 0x404040},
     {kColors, "rangerings", 0x0CBE92},
@@ -80,7 +81,10 @@ constexpr std::int32_t kWaypointDefaults[kMapCategoryCount] = {
     Rgb(153, 102, 153), Rgb(102, 153, 102)};
 
 ColorKey UserKey(int entry) {
-  return {kUserColors, kUserKeyNames[entry - kColorUserFirst], kWhite};
+  // The lists draw the white trend and user colours on the no-position
+  // background; the radar's dark background keeps every line colour readable.
+  const std::int32_t def = entry == kColorNoPosListBackground ? kRadarBackground : kWhite;
+  return {kUserColors, kUserKeyNames[entry - kColorUserFirst], def};
 }
 
 std::string BlitzKey(int i) { return "blitz" + std::to_string(i); }

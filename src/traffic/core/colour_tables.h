@@ -59,7 +59,8 @@ enum DisplayColor : int {
   kColorVehicle = 19,
   kColorAisFirst = 20,   // five AIS states, 20..24
   kColorUserFirst = 25,  // color1..color20, 25..44
-  // The first two of them colour the no-position list and the squawk memos.
+  // The first two of them colour the no-position list and the squawk memos;
+  // the background defaults to the radar background, the others to white.
   kColorNoPosListBackground = 25,
   kColorNoPosListFont = 26,
 };
@@ -91,7 +92,8 @@ const ColorKey& DisplayColorKey(int entry);
 // blitz0..11). The stack lists then take ColorOfRGB of kColorFlightList as
 // their font colour.
 void LoadNamedColours(const IniFile& settings, ColourTables& tables);
-// Settings load, [usercolors] color1..color20 (entries 25..44).
+// Settings load, [usercolors] color1..color20 (entries 25..44); a missing
+// key takes DisplayColorKey's default.
 void LoadUserColours(const IniFile& settings, ColourTables& tables);
 // Settings load, the radar background and the category colours of
 // [drawingsettings], each falling back to basestation.ini (pass an empty

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/ini_file.h"
+#include "support/colour_contrast.h"
 
 using namespace torvask;
 
@@ -61,6 +66,47 @@ TEST(ColourKeys, NoKeysInEitherFileGiveTheDefaults) {
   EXPECT_EQ(d.outlinecolors[3], Bytes(24, 50, 82));
   EXPECT_EQ(d.waypointcolors[30], Bytes(102, 153, 102));
   EXPECT_EQ(d.blitzcolors[11], 0x566145);
+}
+
+Rgb8 Rgb8Of(const ColorTriple& c) {
+  const std::int32_t v = ColorOfRGB(c);
+  return {v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF};
+}
+
+// The flight lists draw their lines on the no-position background in the
+// list colours (trend and user colours among them), `onground`, `distress`
+// and `inactive`; the squawk memos write in the no-position font colour.
+TEST(ColourKeys, EveryDefaultLineColourReadsOnTheNoPositionBackground) {
+  const auto& dc = DefaultColourTables().displaycolors;
+  const Rgb8 background = Rgb8Of(dc[kColorNoPosListBackground]);
+  std::vector<std::pair<std::string, int>> lineColours = {
+      {"active", kColorActive},          {"inactive", kColorInactive},
+      {"highlighted", kColorHighlighted}, {"selected", kColorSelected},
+      {"distress", kColorDistress},      {"onground", kColorOnGround},
+      {"vehicle", kColorVehicle},        {"ais underway", kColorAisFirst},
+      {"No-pos-list font", kColorNoPosListFont},
+      {"Climbing flights", kColorUserFirst + 2}, {"Descending flights", kColorUserFirst + 3}};
+  for (int user = 1; user <= 13; ++user)
+    lineColours.emplace_back("User" + std::to_string(user), kColorUserFirst + 6 + user);
+  for (const auto& [name, entry] : lineColours)
+    EXPECT_GE(ContrastRatio(Rgb8Of(dc[entry]), background), kReadableContrast) << name;
+}
+
+TEST(ColourKeys, AStoredNoPositionBackgroundIsKeptAsItIs) {
+  const struct {
+    const char* file;
+    ColorTriple background;
+  } cases[] = {
+      {"", Bytes(3, 0, 43)},                                    // missing: the radar's
+      {"[usercolors]\ncolor1=16777215\n", Bytes(255, 255, 255)},  // white, once saved
+      {"[usercolors]\ncolor1=0\n", Bytes(0, 0, 0)},
+  };
+  for (const auto& c : cases) {
+    ColourTables t = DefaultColourTables();
+    LoadUserColours(IniFile::FromText(c.file), t);
+    EXPECT_EQ(t.displaycolors[kColorNoPosListBackground], c.background) << c.file;
+    EXPECT_EQ(t.displaycolors[kColorNoPosListFont], Bytes(255, 255, 255)) << c.file;
+  }
 }
 
 TEST(ColourKeys, DrawingColoursFallBackToBasestationOnlyForMinusOne) {
