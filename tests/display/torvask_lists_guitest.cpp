@@ -6,9 +6,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColor>
+#include <QImage>
 #include <QLineEdit>
 #include <QListView>
-#include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -31,6 +31,7 @@
 #include "platform/dialogs.h"
 #include "support/colour_contrast.h"
 #include "test_program.h"
+#include "tools/core/list_line_pieces.h"
 #include "tools/windows/console_window.h"
 #include "tools/windows/details_window.h"
 #include "tools/windows/nopos_window.h"
@@ -74,15 +75,19 @@ std::vector<std::string> Fields(const std::string& line) {
 
 Rgb8 Rgb8Of(QRgb pixel) { return {qRed(pixel), qGreen(pixel), qBlue(pixel)}; }
 
+// Every line begins with the aircraft's id (the no-position list puts a
+// degree sign or a blank before it), so a line whose ink begins later has
+// lost its id.
+constexpr int kIdStartsBefore = 3 * kListCharAdvance;
+// Fewer ink pixels make a mark (an apostrophe, a dot), not a word.
+constexpr int kWordPixels = 10;
+
 // How one painted row of a list reads: its most common colour is the
 // background, every other pixel ink. Glyphs are smoothed at their edges, so
 // each run of inked columns (a word, roughly) counts with its strongest
-// pixel, where a stroke covers the whole pixel in the text's own colour; a
-// mark too small for that (an apostrophe, a dot) counts only as ink.
-constexpr int kWordPixels = 10;
-
+// pixel, where a stroke covers the whole pixel in the text's own colour.
 struct RowInk {
-  int inkPixels = 0;
+  int firstInkX = -1;              // -1 without ink
   double weakestWordContrast = 0;  // 0 without a word
 };
 
@@ -109,8 +114,8 @@ RowInk InkOf(const QImage& row) {
       ++inked;
       word = std::max(word, ContrastRatio(Rgb8Of(pixel), Rgb8Of(background)));
     }
-    ink.inkPixels += inked;
     wordPixels += inked;
+    if (inked > 0 && ink.firstInkX < 0) ink.firstInkX = x;
     if (inked == 0) endWord();
   }
   endWord();
@@ -198,7 +203,9 @@ TEST_F(TorvaskListsTest, EveryLineReadsOnTheListBackgroundWithTheDefaultColours)
     double weakest = 21;
     for (std::size_t r = 0; r < rows.size(); ++r) {
       weakest = std::min(weakest, rows[r].weakestWordContrast);
-      if (rows[r].inkPixels == 0) unreadable += " " + std::to_string(r) + " (blank)";
+      if (rows[r].firstInkX < 0) unreadable += " " + std::to_string(r) + " (blank)";
+      else if (rows[r].firstInkX > kIdStartsBefore)
+        unreadable += " " + std::to_string(r) + " (no id)";
       else if (rows[r].weakestWordContrast < kReadableContrast)
         unreadable += " " + std::to_string(r) + " (" + std::to_string(rows[r].weakestWordContrast) + ":1)";
     }
