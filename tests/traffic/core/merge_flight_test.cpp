@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -25,10 +26,15 @@ struct FakeRadar : NoRadarWindows {
     return it == source.end() ? 0 : it->second;
   }
   void setLabelPosSource(int tag, int index, int s) override { source[{tag, index}] = s; }
+  // As the radar windows answer: a track places the label by it, an empty
+  // (or blank) one leaves it at the window's default place.
   void placeLabelByTrack(int tag, int index, const std::string& track) override {
     placed[{tag, index}] = track;
-    source[{tag, index}] = 1;
+    const bool blank =
+        std::all_of(track.begin(), track.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+    source[{tag, index}] = blank ? kDefaultPlace : kPlacedByTrack;
   }
+  static constexpr int kPlacedByUser = -1, kDefaultPlace = 0, kPlacedByTrack = 1;
   void fromRadar(int index, int tag, float, float, float, float) override {
     ++fromRadarCalls[{tag, index}];
   }
@@ -223,12 +229,35 @@ TEST_F(MergeTest, TimesOfAKnownAircraft) {
 
 TEST_F(MergeTest, UserPlacedLabelStaysInItsWindow) {
   const int i = Merge(FeedLine("4CA123").position("50", "8").set(22, "90"));
-  radar.source[{1, i}] = -1;
+  radar.source[{1, i}] = FakeRadar::kPlacedByUser;
   radar.placed.clear();
   Merge(FeedLine("4CA123").position("50.1", "8").set(22, "180"), kNow + kSec);
   EXPECT_EQ(radar.placed.count({1, i}), 0u);
   EXPECT_EQ((radar.placed[{2, i}]), "180");
   EXPECT_EQ(core.table.trails[static_cast<std::size_t>(i)].count, 1);  // no point on update
+}
+
+// A label that the user did not place follows the track of each line, also
+// one that stood at the window's default place for want of a track.
+TEST_F(MergeTest, LabelNotPlacedByTheUserFollowsTheTrack) {
+  const struct {
+    const char* name;
+    const char* hex;
+    const char* firstTrack;
+    int firstSource;
+  } cases[] = {
+      {"no track at first", "4CA123", "", FakeRadar::kDefaultPlace},
+      {"a track at first", "4CA124", "90", FakeRadar::kPlacedByTrack},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int i = Merge(FeedLine(c.hex).position("50", "8").set(22, c.firstTrack));
+    EXPECT_EQ((radar.source[{1, i}]), c.firstSource);
+    radar.placed.clear();
+    Merge(FeedLine(c.hex).position("50.1", "8").set(22, "180"), kNow + kSec);
+    for (int tag : {1, 2}) EXPECT_EQ((radar.placed[{tag, i}]), "180") << "window " << tag;
+    EXPECT_EQ((radar.source[{1, i}]), FakeRadar::kPlacedByTrack);
+  }
 }
 
 TEST_F(MergeTest, FullTableStoresNothing) {
