@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -47,6 +48,62 @@ TEST(EstimateNoise, FullPageOfSilence) {
   EXPECT_EQ(EstimateNoise(page.data(), static_cast<int>(page.size())), 14);
 }
 
+// The estimate as its formula states it: Round(2 x sum of the values below
+// 15 / (values - loud values)), halves to even, where a page of nothing but
+// loud values counts half of them as loud.
+int FormulaNoise(const std::vector<std::uint16_t>& page) {
+  double sum = 0;
+  std::size_t loud = 0;
+  for (std::uint16_t v : page) {
+    if (v < 15) sum += v;
+    else ++loud;
+  }
+  if (loud == page.size()) loud /= 2;
+  return static_cast<int>(std::nearbyint(2.0 * sum / static_cast<double>(page.size() - loud)));
+}
+
+std::vector<std::uint16_t> Clipped(std::vector<std::uint16_t> page) {
+  for (std::uint16_t& v : page) v = std::min<std::uint16_t>(v, 255);
+  return page;
+}
+
+// Hand-made pages of 24 magnitudes (0..256), long enough for the eight-value
+// steps, fed whole, in pieces across the steps and one value at a time.
+TEST(NoiseEstimator, HandMadePagesGiveTheFormulasEstimate) {
+  const Row rows[] = {
+      // Twelve quiet values summing to 75: 150 / 12 = 12.5.
+      {"half rounds down to even",
+       {3, 15, 0, 256, 14, 255, 7, 16, 1, 40, 2, 180, 9, 256, 5, 20, 14, 15, 13, 99, 0, 200, 7, 17}, 12},
+      // Summing to 81: 162 / 12 = 13.5.
+      {"half rounds up to even",
+       {3, 15, 0, 256, 14, 255, 7, 16, 1, 40, 2, 180, 9, 256, 5, 20, 14, 15, 13, 99, 6, 200, 7, 17}, 14},
+      // Twenty quiet values summing to 9: 18 / 20 = 0.9.
+      {"above half rounds up",
+       {0, 1, 0, 0, 2, 0, 0, 0, 0, 15, 0, 3, 0, 0, 0, 0, 0, 2, 0, 256, 0, 1, 129, 16}, 1},
+      {"nothing but silence", std::vector<std::uint16_t>(24, 14), 28},
+      {"every value loud", {15, 16, 255, 256, 200, 180, 129, 15, 15, 15, 15, 15,
+                            20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130}, 0},
+  };
+  const std::vector<int> layouts[] = {{24}, {5, 8, 11}, std::vector<int>(24, 1)};
+  for (const Row& r : rows) {
+    ASSERT_EQ(r.page.size(), 24u) << r.name;
+    ASSERT_EQ(FormulaNoise(r.page), r.noise) << r.name;
+    for (const std::vector<int>& pieces : layouts) {
+      std::vector<std::uint16_t> page = r.page;
+      NoiseEstimator estimator;
+      std::size_t from = 0;
+      for (int piece : pieces) {
+        estimator.Add(page.data() + from, piece);
+        from += static_cast<std::size_t>(piece);
+      }
+      EXPECT_EQ(estimator.Result(), r.noise) << r.name << ", " << pieces.size() << " pieces";
+      EXPECT_EQ(page, Clipped(r.page)) << r.name << ", " << pieces.size() << " pieces";
+    }
+    std::vector<std::uint16_t> page = r.page;
+    EXPECT_EQ(EstimateNoise(page.data(), static_cast<int>(page.size())), r.noise) << r.name;
+  }
+}
+
 // Piece by piece as one page: pieces of every kind of length (around the
 // eight-value steps and the 4096-value lane limit), on quiet, mixed and
 // all-loud pages.
@@ -75,8 +132,8 @@ TEST(NoiseEstimator, PiecesGiveTheWholePagesEstimateAndClipping) {
         page.push_back(static_cast<std::uint16_t>(c.spread < 0 ? 15 + next() % 242 : next() % (c.spread + 1)));
       }
     }
-    std::vector<std::uint16_t> whole = page;
-    const int expected = EstimateNoise(whole.data(), static_cast<int>(whole.size()));
+    const std::vector<std::uint16_t> whole = Clipped(page);
+    const int expected = FormulaNoise(page);
     NoiseEstimator estimator;
     std::size_t from = 0;
     for (int piece : c.pieces) {
