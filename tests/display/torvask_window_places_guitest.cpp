@@ -1,8 +1,9 @@
 // Every torvask window that stores its place, on a desktop that frames its
 // windows (a screen of the size SUITE_TEST_DESKTOP names, with openbox):
-// shown, quit and started again, each stays where it was; a stored place
-// off the screen, or beyond any screen, is moved inside when the window is
-// shown, and saved from there.
+// shown, quit and started again, each stays where it was; dragged by the
+// user, each is saved where it was dropped; a stored place off the screen,
+// or beyond any screen, is moved inside when the window is shown, and saved
+// from there, and a stored size of nothing still shows the window.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -31,6 +32,7 @@
 #include "traffic/settings/control_names.h"
 #include "traffic/settings/settings_inventory.h"
 #include "ui/window_place.h"
+#include "wingrab/window_grab.h"
 
 using namespace torvask;
 
@@ -153,6 +155,16 @@ class TorvaskWindowPlaces : public TorvaskHomeTest {
 
 QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
+// Where a user drags the frame to: a step down and right, or up and left
+// where the screen ends, inside the screen either way.
+QPoint DropPlace(const QRect& frame) {
+  for (const QPoint step : {QPoint(61, 37), QPoint(-61, -37)}) {
+    const QRect dropped = FitFrameInside(frame.translated(step), Available());
+    if (dropped.topLeft() != frame.topLeft()) return dropped.topLeft();
+  }
+  return frame.topLeft();
+}
+
 TEST_F(TorvaskWindowPlaces, EveryWindowStaysWhereItWasOverThreeRestarts) {
   // Places of their own, well inside the screen, so that a creep of a title
   // bar or a border shows.
@@ -172,6 +184,61 @@ TEST_F(TorvaskWindowPlaces, EveryWindowStaysWhereItWasOverThreeRestarts) {
     RunOnce();
     const std::map<std::string, int> again = Stored();
     for (const auto& [name, value] : first) EXPECT_EQ(again.at(name), value) << name;
+  }
+}
+
+// A size of nothing, or less, read from a file would leave a window that
+// cannot be seen: each shows with a client area, and is saved so.
+TEST_F(TorvaskWindowPlaces, StoredSizesOfNothingStillShowEveryWindow) {
+  const int sizes[] = {0, -1, INT_MIN};
+  int n = 0;
+  Store([&](const StoredPlace& p) -> std::optional<int> {
+    switch (p.kind) {
+      case TargetKind::Width:
+      case TargetKind::Height: return sizes[n++ % std::size(sizes)];
+      default: return std::nullopt;
+    }
+  });
+  RunOnce([](const std::vector<QWidget*>& shown) {
+    for (const QWidget* w : shown) {
+      const QSize size = w->windowHandle()->size();
+      EXPECT_TRUE(w->windowHandle()->isExposed()) << w->objectName().toStdString();
+      EXPECT_GE(size.width(), 1) << w->objectName().toStdString();
+      EXPECT_GE(size.height(), 1) << w->objectName().toStdString();
+    }
+  });
+  for (const StoredPlace& p : StoredPlaces()) {
+    if (!p.written || (p.kind != TargetKind::Width && p.kind != TargetKind::Height)) continue;
+    EXPECT_GE(IniFile(dir / p.file).readInteger(p.section, p.key, INT_MIN), 1) << Name(p);
+  }
+}
+
+// Once the desktop has placed them, the user drags each window elsewhere:
+// the window manager moves the frame, and the window hears of it only from
+// the manager. Each is saved where it was dropped.
+TEST_F(TorvaskWindowPlaces, EveryWindowIsSavedWhereTheUserDroppedIt) {
+  std::map<std::string, QPoint> dropped;
+  RunOnce([&dropped](const std::vector<QWidget*>& shown) {
+    wingrab::XDisplay desktop;
+    ASSERT_TRUE(desktop.connected());
+    for (QWidget* w : shown) {
+      const QPoint to = DropPlace(w->windowHandle()->frameGeometry());
+      dropped[w->objectName().toStdString()] = to;
+      desktop.moveFrame(static_cast<std::uint32_t>(w->winId()), to.x(), to.y());
+    }
+    for (QWidget* w : shown) {
+      const QPoint to = dropped[w->objectName().toStdString()];
+      EXPECT_TRUE(WaitUntil([w, to] { return w->windowHandle()->framePosition() == to; }, 20000))
+          << w->objectName().toStdString() << " frame at " << w->windowHandle()->framePosition().x()
+          << "," << w->windowHandle()->framePosition().y() << ", dropped at " << to.x() << "," << to.y();
+    }
+  });
+  for (const StoredPlace& p : StoredPlaces()) {
+    if (!p.written || (p.kind != TargetKind::Left && p.kind != TargetKind::Top)) continue;
+    const QPoint to = dropped.at(p.window);
+    EXPECT_EQ(IniFile(dir / p.file).readInteger(p.section, p.key, INT_MIN),
+              p.kind == TargetKind::Left ? to.x() : to.y())
+        << Name(p);
   }
 }
 

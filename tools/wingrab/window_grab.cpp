@@ -38,6 +38,7 @@ XDisplay::XDisplay(const std::string& name) {
   root_ = it.data->root;
   utf8String_ = InternAtom(connection_, "UTF8_STRING");
   netWmName_ = InternAtom(connection_, "_NET_WM_NAME");
+  netMoveResizeWindow_ = InternAtom(connection_, "_NET_MOVERESIZE_WINDOW");
 }
 
 XDisplay::~XDisplay() { xcb_disconnect(connection_); }
@@ -112,6 +113,26 @@ void XDisplay::raise(std::uint32_t window) {
   const std::uint32_t top = topLevelOf(window);
   const std::uint32_t above = XCB_STACK_MODE_ABOVE;
   xcb_configure_window(connection_, top, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+  xcb_flush(connection_);
+}
+
+void XDisplay::moveFrame(std::uint32_t window, int x, int y) {
+  if (!connected() || window == 0 || netMoveResizeWindow_ == XCB_ATOM_NONE) return;
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = window;
+  event.type = netMoveResizeWindow_;
+  // North-west gravity puts the frame's corner at (x, y); x and y are given,
+  // width and height not; the request comes from the user, so the manager
+  // does not second-guess it as it may an application's own request.
+  constexpr std::uint32_t kNorthWestGravity = 1, kXGiven = 1u << 8, kYGiven = 1u << 9, kFromUser = 2u << 12;
+  event.data.data32[0] = kNorthWestGravity | kXGiven | kYGiven | kFromUser;
+  event.data.data32[1] = static_cast<std::uint32_t>(x);
+  event.data.data32[2] = static_cast<std::uint32_t>(y);
+  xcb_send_event(connection_, 0, root_,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&event));
   xcb_flush(connection_);
 }
 

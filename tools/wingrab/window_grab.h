@@ -1,13 +1,15 @@
 #pragma once
 // Pictures of another program's windows on an X display, as the screen
 // shows them: for the README's pictures of the demo and the test that looks
-// at them. Windows are found by their exact title.
+// at them; the window tests also ask for their stacking order and move them
+// as a user does. Windows are found by their exact title.
 //
 //   wingrab::XDisplay display;            // $DISPLAY, or XDisplay(":5")
 //   const auto window = display.findWindow("Skarnel Tavrix Edition [1]");
 //   display.raise(window);                // what covers it would be in the picture
 //   QImage picture = display.grab(window);
 //   display.above(dialog, window);        // stacking order, as a test asks it
+//   display.moveFrame(window, 200, 150);  // as the user drags it
 #include <QImage>
 
 #include <cstdint>
@@ -36,6 +38,10 @@ class XDisplay {
   // True when the first window (with its frame) lies above the second in
   // the stacking order, so it covers the second where they overlap.
   bool above(std::uint32_t upper, std::uint32_t lower);
+  // Asks the window manager to move the window's frame so that its top-left
+  // corner stands at (x, y), as a user's drag does; the window hears of its
+  // new place from the manager in its own time. Nothing without a manager.
+  void moveFrame(std::uint32_t window, int x, int y);
 
  private:
   std::string titleOf(std::uint32_t window);
@@ -47,6 +53,7 @@ class XDisplay {
   std::uint32_t root_ = 0;
   std::uint32_t utf8String_ = 0;
   std::uint32_t netWmName_ = 0;
+  std::uint32_t netMoveResizeWindow_ = 0;
 };
 
 }  // namespace wingrab

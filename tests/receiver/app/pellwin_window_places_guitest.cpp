@@ -1,7 +1,8 @@
 // pellwin's windows on a desktop that frames them (a screen of the size
 // SUITE_TEST_DESKTOP names, with openbox): shown, closed and started again,
-// each stays where it was; hostile places in pellwin.ini, up to the largest
-// a file can hold, end inside the screen and are saved from there.
+// each stays where it was; dragged by the user, each is saved where it was
+// dropped; hostile places in pellwin.ini, up to the largest a file can hold,
+// end inside the screen and are saved from there.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include "receiver/app/orlevo_window.h"
 #include "support/framed_where_asked.h"
 #include "ui/window_place.h"
+#include "wingrab/window_grab.h"
 
 using namespace pellwin;
 
@@ -102,6 +104,40 @@ TEST_F(PellwinWindowPlaces, EveryWindowStaysWhereItWasOverThreeRestarts) {
     RunOnce();
     const std::map<std::string, int> again = Stored();
     for (const auto& [name, value] : first) EXPECT_EQ(again.at(name), value) << name;
+  }
+}
+
+// Once the desktop has placed them, the user drags each window that keeps
+// its place elsewhere: the window manager moves the frame, and the window
+// hears of it only from the manager. Each is saved where it was dropped.
+TEST_F(PellwinWindowPlaces, EveryWindowIsSavedWhereTheUserDroppedIt) {
+  std::map<std::string, QPoint> dropped;
+  RunOnce([&dropped](const std::vector<QWidget*>& shown) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // The sections of the main window, the configuration dialog and the
+    // Orlevo window; the instructions screen keeps no place.
+    const std::pair<const char*, QWidget*> placed[] = {
+        {"form", shown[0]}, {"form2", shown[1]}, {"orlevo", shown[3]}};
+    wingrab::XDisplay desktop;
+    ASSERT_TRUE(desktop.connected());
+    for (const auto& [section, w] : placed) {
+      const QRect frame = w->windowHandle()->frameGeometry();
+      QPoint to = FitFrameInside(frame.translated(53, 41), screen).topLeft();
+      if (to == frame.topLeft()) to = FitFrameInside(frame.translated(-53, -41), screen).topLeft();
+      dropped[section] = to;
+      desktop.moveFrame(static_cast<std::uint32_t>(w->winId()), to.x(), to.y());
+    }
+    for (const auto& [section, w] : placed) {
+      const QPoint to = dropped[section];
+      EXPECT_TRUE(WaitUntil([w = w, to] { return w->windowHandle()->framePosition() == to; }, 20000))
+          << section << " frame at " << w->windowHandle()->framePosition().x() << ","
+          << w->windowHandle()->framePosition().y() << ", dropped at " << to.x() << "," << to.y();
+    }
+  });
+  const std::map<std::string, int> stored = Stored();
+  for (const auto& [section, to] : dropped) {
+    EXPECT_EQ(stored.at(section + " left"), to.x()) << section;
+    EXPECT_EQ(stored.at(section + " top"), to.y()) << section;
   }
 }
 
