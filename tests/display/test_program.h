@@ -35,11 +35,17 @@ inline bool RunUntil(const std::function<bool()>& condition) {
 // A test of the program in a folder of its own: TORVASK_HOME points at it
 // while the test runs and the registry lies inside it. The folder goes last,
 // after everything a deriving fixture made.
+//
+// Server 1 starts on a decoder server of the test's own that fails every
+// poll, as a server that is not there does: on the default port another
+// program may answer. A test that wants traffic points server 1 elsewhere.
 class TorvaskHomeTest : public ::testing::Test {
  protected:
   explicit TorvaskHomeTest(const std::string& folderName)
       : dir(MakeTempFolder(folderName)), registry(dir / "registry") {
     setenv("TORVASK_HOME", dir.c_str(), 1);
+    absentServer.setMode(FakeDecoderServer::Mode::httpError);
+    StoreServerOne(dir / "skarnel.ini", absentServer);
   }
   ~TorvaskHomeTest() override {
     unsetenv("TORVASK_HOME");
@@ -49,6 +55,7 @@ class TorvaskHomeTest : public ::testing::Test {
   const std::filesystem::path dir;
   RegistryStore registry;
   ScriptedDialogs dialogs;
+  FakeDecoderServer absentServer;
 };
 
 // Quits as the user does, answering "Yes", so the shut-down runs and saves.

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/http_client.h"
+#include "platform/ini_file.h"
 #include "platform/registry_store.h"
 #include "traffic/shell/app_hooks.h"
 #include "traffic/shell/config_window.h"
@@ -35,6 +36,14 @@ inline TorvaskProgramDeps TestProgramDeps(const std::filesystem::path& dir, Dial
   // web page opens. A test that follows the pages sets its own.
   deps.openUrl = [](const QUrl&) { return false; };
   return deps;
+}
+
+// Server 1 in a settings file, for the start that reads it.
+inline void StoreServerOne(const std::filesystem::path& settings, const FakeDecoderServer& server) {
+  IniFile ini(settings);
+  ini.writeString("datasource", "basestation", server.host());
+  ini.writeInteger("datasource", "rtlport", server.port());
+  ini.save();
 }
 
 // Server 1 of the Configuration window, as a user would set it, on the server.

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "fixtures/fake_decoder_server.h"
 #include "fixtures/temp_folder.h"
 #include "platform/ini_file.h"
 
@@ -40,16 +41,21 @@ struct ChildGuard {
 
 // A program folder of its own, with the user's folders inside it: the
 // registry stand-in, the instance lock and the settings key never meet
-// another test's.
+// another test's. Server 1 is a decoder server of its own that fails every
+// poll, as a server that is not there does: on the default port another
+// program may answer.
 class TorvaskHome {
  public:
   TorvaskHome() : dir_(MakeTempFolder("torvask-process")) {
     fs::create_directories(dir_ / "config");
     fs::create_directories(dir_ / "run");
     fs::permissions(dir_ / "run", fs::perms::owner_all);
-    // The time check must ask nobody: no host, no query.
     IniFile ini(dir_ / "skarnel.ini");
+    // The time check must ask nobody: no host, no query.
     ini.writeString("server", "time", "");
+    serverOne_.setMode(FakeDecoderServer::Mode::httpError);
+    ini.writeString("datasource", "basestation", serverOne_.host());
+    ini.writeInteger("datasource", "rtlport", serverOne_.port());
     ini.save();
   }
   ~TorvaskHome() { fs::remove_all(dir_); }
@@ -82,8 +88,17 @@ class TorvaskHome {
         30000);
   }
 
+  // The start-up has ended, and the feed runs, once a poll reached the
+  // server; a bound for a test that would otherwise wait for ever.
+  static bool waitForPoll(QProcess& child, const FakeDecoderServer& server, int limitMs = 120000) {
+    return WaitUntil([&] { return child.state() != QProcess::Running || server.pageRequests() > 0; },
+                     limitMs) &&
+           server.pageRequests() > 0;
+  }
+
  private:
   fs::path dir_;
+  FakeDecoderServer serverOne_;
 };
 
 // A virtual X server of its own: no other test's windows on its screen.

@@ -22,30 +22,33 @@ using namespace torvask_child;
 TEST(TorvaskProcess, SigtermEndsItWithTheChangedServerPortSaved) {
   TorvaskHome home;
   // The settings the user chose differ from skarnel.ini: a named
-  // configuration whose server port was changed.
+  // configuration whose server port was changed, to a server of the test's.
+  FakeDecoderServer moved;
+  moved.setMode(FakeDecoderServer::Mode::noData);
   {
     IniFile ini(home.settings());
     ini.writeString("LastIniFile", "filename", "moved");
     ini.save();
     fs::create_directories(home.dir() / "skarnel-config");
-    IniFile moved(home.dir() / "skarnel-config" / "moved.ini");
-    moved.writeString("datasource", "rtlport", "4321");
-    moved.writeString("server", "time", "");
-    moved.save();
+    IniFile named(home.dir() / "skarnel-config" / "moved.ini");
+    named.writeInteger("datasource", "rtlport", moved.port());
+    named.writeString("server", "time", "");
+    named.save();
   }
   QProcess child;
   ChildGuard guard{child};
   home.start(child);
   ASSERT_TRUE(child.waitForStarted(10000));
-  ASSERT_TRUE(home.waitForMainWindow(child));
+  // Its first poll reaching the changed port says the start-up is over.
+  ASSERT_TRUE(TorvaskHome::waitForPoll(child, moved));
   ASSERT_EQ(child.state(), QProcess::Running);
 
   child.terminate();  // SIGTERM
-  ASSERT_TRUE(child.waitForFinished(30000));
+  ASSERT_TRUE(child.waitForFinished(120000));
   EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(child.exitCode(), 0);
   IniFile ini(home.settings());
-  EXPECT_EQ(ini.readString("datasource", "rtlport"), "4321");
+  EXPECT_EQ(ini.readString("datasource", "rtlport"), std::to_string(moved.port()));
   EXPECT_EQ(ini.readString("firstrun", "firstrun"), "0");
 }
 

@@ -316,6 +316,9 @@ TEST(TorvaskDataSourceChild, ShowsItemZero) {
   setenv("TORVASK_HOME", dir.c_str(), 1);
   ScriptedDialogs dialogs;
   RegistryStore registry(dir / "registry");
+  FakeDecoderServer absent;  // server 1, should a poll come before the quit
+  absent.setMode(FakeDecoderServer::Mode::httpError);
+  StoreServerOne(dir / "skarnel.ini", absent);
   {
     TorvaskProgram program(TestProgramDeps(dir, dialogs, registry));
     ASSERT_TRUE(program.Create());
