@@ -1,7 +1,8 @@
 // The radar windows' panels in the running program: the ring centre set in
 // the combos is where range and bearing are measured from, a colour chosen
 // in the colour list reaches skarnel.ini, key J's JPEG and the bitmap
-// screenshot hold the picture, and the panels' edge cases behave.
+// screenshot hold the picture, the data LED shows the server's answers, and
+// the panels' edge cases behave.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -225,6 +226,57 @@ TEST_F(TorvaskRadarPanelsTest, ScreenShotIsA32BitBitmapOfThePicture) {
   EXPECT_EQ(std::uint8_t(bmp[55]), corner.green());
   EXPECT_EQ(std::uint8_t(bmp[56]), corner.red());
   EXPECT_EQ(std::uint8_t(bmp[57]), 255);
+}
+
+// The data LED as its window draws it: lit in green, out in a dark grey.
+QColor DrawnLed(TGLForm& form) {
+  auto* led = form.findChild<QWidget*>("ALed1");
+  if (!led) return {};
+  const QImage drawn = led->grab().toImage();
+  return drawn.pixelColor(drawn.rect().center());
+}
+bool Lit(QColor c) { return c.green() > 200 && c.red() < 100 && c.blue() < 100; }
+bool Out(QColor c) { return c.isValid() && c.red() < 100 && c.green() < 100 && c.blue() < 100; }
+
+std::string Described(QColor c) {
+  return "red " + std::to_string(c.red()) + ", green " + std::to_string(c.green()) + ", blue " +
+         std::to_string(c.blue());
+}
+
+// Server 1 answers in turn: without aircraft (the LEDs light and stay lit
+// until a reply is read), with aircraft (they go out 888 ms after the reply)
+// and not at all (a failed request lights nothing).
+TEST_F(TorvaskRadarPanelsTest, DataLedsShowWhetherDataArrives) {
+  using Mode = FakeDecoderServer::Mode;
+  PointServerOneAt(*program->app().configWindow(), server);
+  const int& retry = program->traffic().feed().state().serverretry[0];
+  auto both = [this](bool (*drawn)(QColor)) { return drawn(DrawnLed(form(1))) && drawn(DrawnLed(form(2))); };
+  for (int tag : {1, 2}) EXPECT_FALSE(Lit(DrawnLed(form(tag)))) << "window " << tag << " before any answer";
+
+  server.setMode(Mode::noData);
+  std::size_t before = server.pageRequests();
+  ASSERT_TRUE(RunUntil([&] { return server.pageRequests() > before && both(Lit); }))
+      << "an answer without aircraft: " << Described(DrawnLed(form(1)));
+  // Up to the next poll, two seconds on: no reply was read, so nothing puts them out.
+  before = server.pageRequests();
+  bool wentOut = false;
+  ASSERT_TRUE(RunUntil([&] {
+    wentOut = wentOut || !both(Lit);
+    return server.pageRequests() > before;
+  }));
+  EXPECT_FALSE(wentOut);
+
+  server.setMode(Mode::scenario);
+  before = server.pageRequests();
+  EXPECT_TRUE(RunUntil([&] { return server.pageRequests() > before && retry == kRetryConnected && both(Out); }))
+      << "after a reply with aircraft: " << Described(DrawnLed(form(1)));
+
+  server.setMode(Mode::httpError);
+  before = server.pageRequests();
+  ASSERT_TRUE(RunUntil([&] { return server.pageRequests() > before && retry == kRetryWait; }));
+  for (int tag : {1, 2})
+    EXPECT_TRUE(Out(DrawnLed(form(tag)))) << "window " << tag << " after a failed request: "
+                                          << Described(DrawnLed(form(tag)));
 }
 
 TEST_F(TorvaskRadarPanelsTest, PanelEdgeCases) {
