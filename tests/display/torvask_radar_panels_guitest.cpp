@@ -268,7 +268,8 @@ TEST_F(TorvaskRadarPanelsTest, DataLedsShowWhetherDataArrives) {
 
   server.setMode(Mode::scenario);
   before = server.pageRequests();
-  EXPECT_TRUE(RunUntil([&] { return server.pageRequests() > before && retry == kRetryConnected && both(Out); }))
+  EXPECT_TRUE(RunUntil(
+      [&] { return server.pageRequests() > before && retry == kRetryConnected && both(Out); }))
       << "after a reply with aircraft: " << Described(DrawnLed(form(1)));
 
   server.setMode(Mode::httpError);

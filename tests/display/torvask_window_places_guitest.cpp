@@ -27,6 +27,7 @@
 #include "display/torvask_program.h"
 #include "gl/shared_context.h"
 #include "platform/ini_file.h"
+#include "support/drop_place.h"
 #include "support/framed_where_asked.h"
 #include "test_program.h"
 #include "traffic/settings/control_names.h"
@@ -155,16 +156,6 @@ class TorvaskWindowPlaces : public TorvaskHomeTest {
 
 QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
-// Where a user drags the frame to: a step down and right, or up and left
-// where the screen ends, inside the screen either way.
-QPoint DropPlace(const QRect& frame) {
-  for (const QPoint step : {QPoint(61, 37), QPoint(-61, -37)}) {
-    const QRect dropped = FitFrameInside(frame.translated(step), Available());
-    if (dropped.topLeft() != frame.topLeft()) return dropped.topLeft();
-  }
-  return frame.topLeft();
-}
-
 TEST_F(TorvaskWindowPlaces, EveryWindowStaysWhereItWasOverThreeRestarts) {
   // Places of their own, well inside the screen, so that a creep of a title
   // bar or a border shows.
@@ -222,7 +213,7 @@ TEST_F(TorvaskWindowPlaces, EveryWindowIsSavedWhereTheUserDroppedIt) {
     wingrab::XDisplay desktop;
     ASSERT_TRUE(desktop.connected());
     for (QWidget* w : shown) {
-      const QPoint to = DropPlace(w->windowHandle()->frameGeometry());
+      const QPoint to = DropPlace(w->windowHandle()->frameGeometry(), Available());
       dropped[w->objectName().toStdString()] = to;
       desktop.moveFrame(static_cast<std::uint32_t>(w->winId()), to.x(), to.y());
     }

@@ -24,6 +24,7 @@
 #include "receiver/app/main_window.h"
 #include "receiver/app/nag_screen.h"
 #include "receiver/app/orlevo_window.h"
+#include "support/drop_place.h"
 #include "support/framed_where_asked.h"
 #include "ui/window_place.h"
 #include "wingrab/window_grab.h"
@@ -121,9 +122,7 @@ TEST_F(PellwinWindowPlaces, EveryWindowIsSavedWhereTheUserDroppedIt) {
     wingrab::XDisplay desktop;
     ASSERT_TRUE(desktop.connected());
     for (const auto& [section, w] : placed) {
-      const QRect frame = w->windowHandle()->frameGeometry();
-      QPoint to = FitFrameInside(frame.translated(53, 41), screen).topLeft();
-      if (to == frame.topLeft()) to = FitFrameInside(frame.translated(-53, -41), screen).topLeft();
+      const QPoint to = DropPlace(w->windowHandle()->frameGeometry(), screen);
       dropped[section] = to;
       desktop.moveFrame(static_cast<std::uint32_t>(w->winId()), to.x(), to.y());
     }
