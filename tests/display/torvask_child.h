@@ -88,8 +88,8 @@ class TorvaskHome {
         30000);
   }
 
-  // The start-up has ended, and the feed runs, once a poll reached the
-  // server; a bound for a test that would otherwise wait for ever.
+  // Once a poll reached the server the start-up is over and the feed runs;
+  // false when none came within the bound, or the child ended first.
   static bool waitForPoll(QProcess& child, const FakeDecoderServer& server, int limitMs = 120000) {
     return WaitUntil([&] { return child.state() != QProcess::Running || server.pageRequests() > 0; },
                      limitMs) &&
