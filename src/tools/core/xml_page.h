@@ -34,7 +34,7 @@ inline constexpr int kPageCpuSeconds = 1;
 // Only a child that neither works nor ends meets this: its work is bounded
 // by CPU time, which a busy machine does not eat into.
 inline constexpr int kPageWallMilliseconds = 3000;
-inline constexpr std::size_t kMaxXmlHeapBytes = 256u << 20;
+inline constexpr std::size_t kMaxXmlHeapBytes = 128u << 20;
 
 struct XmlPage {
   // OverLimit: the document, the work or the page passed its bound.

@@ -1,10 +1,17 @@
 #include "tools/core/xml_page.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string>
 
 #include "fixtures/temp_folder.h"
 #include "traffic/core/aircraft_xml.h"
@@ -123,6 +130,195 @@ TEST_F(XmlPageTest, MissingAndUnreadableDocuments) {
   EXPECT_EQ(RenderXmlPage(dir / "broken.xml", kDefault).outcome, XmlPage::Outcome::Unreadable);
   EXPECT_EQ(RenderXmlPage(Record("ok.xml", "X"), "not a stylesheet").outcome,
             XmlPage::Outcome::Unreadable);
+}
+
+}  // namespace
+
+namespace {
+
+// RenderXmlPage in a child of the test with an alarm and an address-space
+// allowance of its own, so a render that hangs or swells fails the test
+// instead of stalling it or the machine. nullopt: it did not end.
+std::optional<XmlPage> RenderWatched(const fs::path& record) {
+  int fds[2];
+  if (::pipe(fds) != 0) return std::nullopt;
+  std::ifstream statm("/proc/self/statm");
+  unsigned long long pages = 0;
+  statm >> pages;
+  const rlim_t space = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (2ull << 30);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    const rlimit limit{space, space};
+    ::setrlimit(RLIMIT_AS, &limit);
+    ::alarm(60);
+    const XmlPage page = RenderXmlPage(record, kDefault);
+    const std::string answer = char(page.outcome) + page.html;
+    for (std::size_t at = 0; at < answer.size();) {
+      const ssize_t n = ::write(fds[1], answer.data() + at, answer.size() - at);
+      if (n <= 0) ::_exit(1);
+      at += std::size_t(n);
+    }
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string answer;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) != 0;) {
+    if (n > 0)
+      answer.append(buf, std::size_t(n));
+    else if (errno != EINTR)
+      break;
+  }
+  ::close(fds[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.empty()) return std::nullopt;
+  return XmlPage{XmlPage::Outcome(answer[0]), answer.substr(1)};
+}
+
+// The largest resident size of this process and of the children it reaped, in MB.
+long PeakMegabytes(int who) {
+  rusage usage{};
+  ::getrusage(who, &usage);
+  return usage.ru_maxrss / 1024;
+}
+
+const std::string kHead = R"x(<?xml version="1.0"?>
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:output method="html"/>
+)x";
+const std::string kTail = "</xsl:stylesheet>\n";
+
+// The record's folder holds the page, its stylesheet and what that may
+// read; the secret lies in the folder above.
+class StylesheetReachTest : public XmlPageTest {
+ protected:
+  StylesheetReachTest() {
+    fs::create_directories(dir / "page");
+    Write(dir / "secret.txt", "SECRET-OUTSIDE");
+    Write(dir / "secret.xml", "<s>SECRET-OUTSIDE</s>");
+    Write(dir / "page" / "data.xml", "<d>DATA-INSIDE</d>");
+    // An entity naming the file outside, from a file inside.
+    Write(dir / "page" / "evil.xml",
+          "<?xml version=\"1.0\"?>\n<!DOCTYPE d [<!ENTITY e SYSTEM \"../secret.txt\">]>\n<d>&e;</d>\n");
+    Write(dir / "page" / "evil.xsl", "<?xml version=\"1.0\"?>\n"
+                                     "<!DOCTYPE xsl:stylesheet [<!ENTITY e SYSTEM \"../secret.txt\">]>\n" +
+                                         kHead.substr(kHead.find("<xsl:stylesheet")) +
+                                         "<xsl:template name=\"inc\"><p>&e;</p></xsl:template>\n" + kTail);
+    fs::create_symlink(dir / "secret.xml", dir / "page" / "link.xml");
+    record = dir / "page" / "temp1.xml";
+    std::ofstream(record) << "<?xml version=\"1.0\"?>\n"
+                             "<?xml-stylesheet type=\"text/xsl\" href=\"basestation.xsl\"?>\n"
+                             "<bml><registration>D-ABCD</registration></bml>\n";
+  }
+  std::optional<XmlPage> RenderWith(const std::string& body) {
+    Write(dir / "page" / "basestation.xsl", kHead + body + kTail);
+    return RenderWatched(record);
+  }
+  fs::path record;
+};
+
+TEST_F(StylesheetReachTest, ItReadsOnlyFilesOfItsOwnFolderWithoutEntities) {
+  const std::string outside = (dir / "secret.xml").string();
+  const struct {
+    const char* name;
+    std::string body;
+    const char* shown;  // what the page must show, when it is not refused
+  } rows[] = {
+      {"document() of a file inside", R"x(<xsl:template match="/"><p><xsl:value-of select="document('data.xml')"/></p></xsl:template>)x",
+       "DATA-INSIDE"},
+      {"document() of a file with an external entity",
+       R"x(<xsl:template match="/"><p>[<xsl:value-of select="document('evil.xml')"/>]</p></xsl:template>)x", "[]"},
+      {"include of a stylesheet with an external entity",
+       R"x(<xsl:include href="evil.xsl"/><xsl:template match="/"><xsl:call-template name="inc"/></xsl:template>)x",
+       nullptr},
+      {"document() of the folder above",
+       R"x(<xsl:template match="/"><p>[<xsl:value-of select="document('../secret.xml')"/>]</p></xsl:template>)x",
+       nullptr},
+      {"document() of an absolute file address",
+       R"x(<xsl:template match="/"><p>[<xsl:value-of select="document('file://)x" + outside + R"x(')"/>]</p></xsl:template>)x",
+       nullptr},
+      {"document() of a link to a file outside",
+       R"x(<xsl:template match="/"><p>[<xsl:value-of select="document('link.xml')"/>]</p></xsl:template>)x", "[]"},
+      {"import from the folder above", R"x(<xsl:import href="../secret.xml"/><xsl:template match="/"><p>x</p></xsl:template>)x",
+       nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::optional<XmlPage> page = RenderWith(row.body);
+    ASSERT_TRUE(page) << "the page never came";
+    EXPECT_EQ(page->html.find("SECRET"), std::string::npos) << page->html;
+    if (row.shown) {
+      EXPECT_NE(page->html.find(row.shown), std::string::npos) << page->html;
+    }
+  }
+}
+
+TEST_F(StylesheetReachTest, ANamedPipeIsNotWaitedFor) {
+  for (const char* pipe : {"pipe.xml", "pipe.xsl"}) ASSERT_EQ(::mkfifo((dir / "page" / pipe).c_str(), 0600), 0);
+  const struct {
+    const char* name;
+    std::string body;
+  } rows[] = {
+      {"document()", R"x(<xsl:template match="/"><p>[<xsl:value-of select="document('pipe.xml')"/>]</p></xsl:template>)x"},
+      {"include", R"x(<xsl:include href="pipe.xsl"/><xsl:template match="/"><p>x</p></xsl:template>)x"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::optional<XmlPage> page = RenderWith(row.body);
+    ASSERT_TRUE(page) << "the page never came";
+    EXPECT_NE(page->outcome, XmlPage::Outcome::OverLimit) << "refused at once, not stopped by the time limit";
+  }
+}
+
+// Stylesheets whose work or memory would grow without end: each stops in
+// the component's own limits with the short refusal, the child's memory
+// stays far below what the stylesheet asks for, and this process grows not.
+TEST_F(StylesheetReachTest, EndlessOrSwellingWorkEndsTooCostly) {
+  std::string deep = "<?xml version=\"1.0\"?>\n<?xml-stylesheet type=\"text/xsl\" href=\"basestation.xsl\"?>\n";
+  for (int i = 0; i < 40; ++i) deep += "<n>";
+  for (int i = 0; i < 40; ++i) deep += "</n>";
+  const struct {
+    const char* name;
+    std::string body;
+    bool deepRecord;
+  } rows[] = {
+      {"two apply-templates per level over 40 levels",
+       R"x(<xsl:template match="*"><x><xsl:apply-templates/><xsl:apply-templates/></x></xsl:template>)x", true},
+      {"three nested for-each copying the record",
+       R"x(<xsl:template match="/"><xsl:for-each select="//node()|//@*"><xsl:for-each select="//node()|//@*">
+          <xsl:for-each select="//node()|//@*"><xsl:copy-of select="/"/></xsl:for-each></xsl:for-each></xsl:for-each></xsl:template>)x",
+       false},
+      {"a text doubled 31 times",
+       R"x(<xsl:template match="/"><xsl:call-template name="d"><xsl:with-param name="s" select="'xxxxxxxx'"/>
+          <xsl:with-param name="n" select="31"/></xsl:call-template></xsl:template>
+          <xsl:template name="d"><xsl:param name="s"/><xsl:param name="n"/>
+          <xsl:choose><xsl:when test="$n = 0"><xsl:value-of select="string-length($s)"/></xsl:when>
+          <xsl:otherwise><xsl:call-template name="d"><xsl:with-param name="s" select="concat($s, $s)"/>
+          <xsl:with-param name="n" select="$n - 1"/></xsl:call-template></xsl:otherwise></xsl:choose></xsl:template>)x",
+       false},
+      {"40 tables inside one another",
+       R"x(<xsl:template match="/"><xsl:call-template name="t"><xsl:with-param name="n" select="40"/></xsl:call-template></xsl:template>
+          <xsl:template name="t"><xsl:param name="n"/><table><tr><td><xsl:if test="$n &gt; 0">
+          <xsl:call-template name="t"><xsl:with-param name="n" select="$n - 1"/></xsl:call-template></xsl:if>x</td></tr></table></xsl:template>)x",
+       false},
+  };
+  std::ostringstream plain;
+  TSQLAircraft aircraft;
+  aircraft.setColumn(6) = "D-ABCD";
+  WriteAircraftXml(plain, aircraft, "DLH4AB", "1000");
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::ofstream(record, std::ios::trunc) << (row.deepRecord ? deep : plain.str());
+    const std::optional<XmlPage> page = RenderWith(row.body);
+    ASSERT_TRUE(page) << "the page never came";
+    EXPECT_EQ(page->outcome, XmlPage::Outcome::OverLimit);
+    EXPECT_TRUE(page->html.empty());
+    EXPECT_LT(PeakMegabytes(RUSAGE_CHILDREN), 1024);
+  }
+  EXPECT_LT(PeakMegabytes(RUSAGE_SELF), 1024);
 }
 
 }  // namespace
