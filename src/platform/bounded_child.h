@@ -30,5 +30,6 @@ struct ChildEnd {
 };
 
 // `work` gets the descriptor to write the answer to; what it returns (0 to
-// 125) is the child's exit status. Failed: no child could be made.
+// 124) is the child's exit status, an exception (memory past the cap) ends
+// it with 125. Failed: no child could be made.
 ChildEnd RunInBoundedChild(const ChildLimits& limits, const std::function<int(int answerFd)>& work);
