@@ -12,6 +12,9 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "display/torvask_program.h"
+#include "drawn_traffic.h"
 #include "fixtures/aircraft_db.h"
 #include "fixtures/fake_decoder_server.h"
 #include "fixtures/http_test_server.h"
@@ -250,6 +254,76 @@ TEST_F(TorvaskAircraftDbTest, WebTabsSayWhetherTheBrowserOpenedTheirPage) {
   QTest::mouseClick(map->viewport(), Qt::LeftButton, {}, MiddleOf(SpanOf(*map, "https://gc.test")));
   EXPECT_EQ(opened.back(), "https://gc.test/cgi-bin/gc?PATH=-");
   EXPECT_EQ(map->toPlainText().toStdString(), failedText + "\nhttps://gc.test/cgi-bin/gc?PATH=-");
+  QuitProgram(*program, dialogs);
+}
+
+// A stylesheet beside the record that would read outside its folder, wait
+// on a named pipe, work or grow without end, or make a page the view could
+// not lay out: the details window shows a short text at once, and the
+// program goes on polling and drawing.
+TEST_F(TorvaskAircraftDbTest, AHostileStylesheetIsRefusedAndTheProgramGoesOn) {
+  TempAircraftDb store(dir / "basestation.sqb");
+  store.addRow({{"modes", served[0]}, {"registration", "D-ABCD"}});
+  auto program = StartPolling();
+  ASSERT_TRUE(program);
+  for (int tag : {1, 2}) LookAtTheTraffic(*program->radar().window(tag), feed, 400, 300);
+  ASSERT_TRUE(AllLive(*program, served));
+  auto* details = dynamic_cast<TForm4*>(program->app().find(window_names::kDetails));
+  ASSERT_NE(details, nullptr);
+  const fs::path userdata = dir / "userdata";
+  fs::create_directories(userdata);
+  std::ofstream(dir / "secret.txt") << "SECRET-OUTSIDE";
+  std::ofstream(userdata / "evil.xml")
+      << "<?xml version=\"1.0\"?>\n<!DOCTYPE d [<!ENTITY e SYSTEM \"../secret.txt\">]>\n<d>&e;</d>\n";
+  ASSERT_EQ(::mkfifo((userdata / "pipe.xml").c_str(), 0600), 0);
+  std::string deep;
+  for (int i = 0; i < 40; ++i) deep.insert(std::size_t(3 * i), "<n></n>");
+  std::ofstream(userdata / "deep.xml") << deep;
+
+  const std::string head = R"x(<?xml version="1.0"?>
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"><xsl:output method="html"/>)x";
+  const char* const costly = "This page is too large or too costly to show";
+  const struct {
+    const char* name;
+    std::string templates;
+    const char* shown;
+  } rows[] = {
+      {"an entity outside the folder",
+       R"x(<xsl:template match="/"><p>[<xsl:value-of select="document('evil.xml')"/>]</p></xsl:template>)x", "[]"},
+      {"a named pipe", R"x(<xsl:template match="/"><p>[<xsl:value-of select="document('pipe.xml')"/>]</p></xsl:template>)x",
+       "[]"},
+      {"work doubling at every level of a deep file",
+       R"x(<xsl:template match="/"><xsl:apply-templates select="document('deep.xml')/*"/></xsl:template>
+           <xsl:template match="*"><x><xsl:apply-templates/><xsl:apply-templates/></x></xsl:template>)x",
+       costly},
+      {"copies of copies of the record",
+       R"x(<xsl:template match="/"><xsl:for-each select="//node()"><xsl:for-each select="//node()">
+           <xsl:for-each select="//node()"><xsl:copy-of select="/"/></xsl:for-each></xsl:for-each></xsl:for-each></xsl:template>)x",
+       costly},
+      {"40 nested tables",
+       R"x(<xsl:template match="/"><xsl:call-template name="t"><xsl:with-param name="n" select="40"/></xsl:call-template></xsl:template>
+           <xsl:template name="t"><xsl:param name="n"/><table><tr><td><xsl:if test="$n &gt; 0">
+           <xsl:call-template name="t"><xsl:with-param name="n" select="$n - 1"/></xsl:call-template></xsl:if>x</td></tr></table></xsl:template>)x",
+       costly},
+  };
+  const FlightTable& table = program->traffic().core().table;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::ofstream(userdata / "basestation.xsl", std::ios::trunc) << head << row.templates << "</xsl:stylesheet>\n";
+    details->ShowFlightInfo(table.FindFlight(served[0]));
+    const QString shown = details->WebBrowser1->toPlainText();
+    EXPECT_TRUE(shown.contains(row.shown)) << shown.left(300).toStdString();
+    EXPECT_FALSE(shown.contains("SECRET")) << shown.left(300).toStdString();
+
+    // Two more polls, and both windows draw their traffic again.
+    const std::size_t polls = feed.pageRequests();
+    for (int tag : {1, 2}) {
+      auto& passed = program->radar().cachesOf(tag).passed;
+      std::fill(passed.begin(), passed.end(), std::uint8_t{0});
+    }
+    EXPECT_TRUE(RunUntil([&] { return feed.pageRequests() >= polls + 2; }));
+    EXPECT_TRUE(WaitForDrawnTraffic(*program, feed));
+  }
   QuitProgram(*program, dialogs);
 }
 
