@@ -274,8 +274,10 @@ TEST_F(StylesheetReachTest, ANamedPipeIsNotWaitedFor) {
 }
 
 // Stylesheets whose work or memory would grow without end: each stops in
-// the component's own limits with the short refusal, the child's memory
-// stays far below what the stylesheet asks for, and this process grows not.
+// the component's own limits with the short refusal, and this process
+// grows not. The page's child stays near its 128 MB heap cap (some 150 MB
+// resident, under the sanitizers some 300 MB); without the cap the copies
+// alone reach some 850 MB within the child's second of CPU time.
 TEST_F(StylesheetReachTest, EndlessOrSwellingWorkEndsTooCostly) {
   std::string deep = "<?xml version=\"1.0\"?>\n<?xml-stylesheet type=\"text/xsl\" href=\"basestation.xsl\"?>\n";
   for (int i = 0; i < 40; ++i) deep += "<n>";
@@ -316,9 +318,9 @@ TEST_F(StylesheetReachTest, EndlessOrSwellingWorkEndsTooCostly) {
     ASSERT_TRUE(page) << "the page never came";
     EXPECT_EQ(page->outcome, XmlPage::Outcome::OverLimit);
     EXPECT_TRUE(page->html.empty());
-    EXPECT_LT(PeakMegabytes(RUSAGE_CHILDREN), 1024);
+    EXPECT_LT(PeakMegabytes(RUSAGE_CHILDREN), 512);
   }
-  EXPECT_LT(PeakMegabytes(RUSAGE_SELF), 1024);
+  EXPECT_LT(PeakMegabytes(RUSAGE_SELF), 512);
 }
 
 }  // namespace
