@@ -1,7 +1,6 @@
 #include "tools/core/xml_page_transform.h"
 
 #include <libxml/parser.h>
-#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/uri.h>
 #include <libxslt/documents.h>
