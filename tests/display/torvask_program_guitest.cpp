@@ -114,12 +114,13 @@ TEST_F(TorvaskProgramTest, SettingsOfOneRunAreThereInTheNext) {
 
 // Every key of the settings file reaches a control that its window really
 // has, so a misspelt control name cannot send a value nowhere: only
-// placeholders and partly built windows get hidden stand-ins.
+// placeholders and partly built windows get hidden stand-ins, and a built
+// window's missing control fails the load or the save with its name.
 TEST_F(TorvaskProgramTest, SettingsFindTheControlsOfEveryBuiltWindow) {
-  auto program = Start();
+  std::unique_ptr<TorvaskProgram> program;
+  ASSERT_NO_THROW(program = Start());
   ASSERT_TRUE(program);
-  QuitProgram(*program, dialogs);  // the save reads every control once more
-  EXPECT_EQ(program->settings().controls().unexpectedStandIns(), std::vector<std::string>{});
+  EXPECT_NO_THROW(QuitProgram(*program, dialogs));  // the save reads every control once more
 }
 
 // The radar windows as the start-up leaves them: the settings file's view
@@ -186,6 +187,15 @@ TEST_F(TorvaskProgramTest, StartWithALinkMissingFailsWithItsName) {
          p.env().windowsCreated = [check = p.env().windowsCreated] {
            for (QWidget* w : QApplication::topLevelWidgets())
              if (w->objectName() == "labeleditor") delete w->findChild<QWidget*>("cbshowtemp");
+           check();
+         };
+       }},
+      // A control that only the settings load reads, gone from a built
+      // window: an error, not a hidden stand-in.
+      {"no control GLForm2.cbqnh", [](TorvaskProgram& p) {
+         p.env().windowsCreated = [check = p.env().windowsCreated] {
+           for (QWidget* w : QApplication::topLevelWidgets())
+             if (w->objectName() == "GLForm2") w->findChild<QWidget*>("cbqnh")->setObjectName("gone");
            check();
          };
        }},

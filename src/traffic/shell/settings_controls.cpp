@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QVariant>
 #include <algorithm>
+#include <stdexcept>
 
 #include "ui/check_box.h"
 #include "ui/check_list_box.h"
@@ -192,13 +193,21 @@ QWidget* QtSettingsControls::make(QWidget* w, const SettingsTarget& t) {
   return c;
 }
 
+void QtSettingsControls::requireStandInAllowed(const QWidget* w, const std::string& windowName,
+                                               const std::string& control) const {
+  const bool madeWindow = std::any_of(madeWindows_.begin(), madeWindows_.end(),
+                                      [w](const auto& made) { return made.get() == w; });
+  // A built window lacking a control that a key names is a fault: told by
+  // name, as the start-up's check tells a missing control, instead of a
+  // stand-in that nothing shows or reads.
+  if (!madeWindow && !w->property(kAcceptsStandIns).toBool())
+    throw std::logic_error("no control " + windowName + "." + control);
+}
+
 QWidget* QtSettingsControls::control(const SettingsTarget& t) {
   QWidget* w = window(t.window);
   if (QWidget* found = w->findChild<QWidget*>(Name(t.control))) return found;
-  const bool madeWindow = std::any_of(madeWindows_.begin(), madeWindows_.end(),
-                                      [w](const auto& made) { return made.get() == w; });
-  if (!madeWindow && !w->property(kAcceptsStandIns).toBool())
-    unexpectedStandIns_.push_back(t.window + "." + t.control);
+  requireStandInAllowed(w, t.window, t.control);
   return make(w, t);
 }
 
@@ -368,6 +377,7 @@ void QtSettingsControls::setMemoLines(const std::string& name, const std::string
   QWidget* w = window(name);
   auto* edit = w->findChild<QPlainTextEdit*>(Name(memo));
   if (!edit) {
+    requireStandInAllowed(w, name, memo);
     edit = new QPlainTextEdit(w);
     edit->setObjectName(Name(memo));
     edit->hide();

@@ -1,11 +1,12 @@
 #pragma once
 // The Qt side of the settings: controls found by (window objectName,
 // control objectName) among the program's top-level windows. A control that
-// its window does not have yet is made there, hidden, of the kind its key
-// implies (check box, speed button, combo box with its lines, radio group,
-// track bar, edit, panel, check list), so every key loads and saves before
-// the window's own layout exists; a missing window is made as a hidden
-// stand-in. Window fields are properties of the window object.
+// a placeholder or partly built window does not have yet is made there,
+// hidden, of the kind its key implies (check box, speed button, combo box
+// with its lines, radio group, track bar, edit, panel, check list), so every
+// key loads and saves before the window's own layout exists; a missing
+// window is made as a hidden stand-in. A built window that lacks a control
+// is an error. Window fields are properties of the window object.
 //
 // Window handlers ("cblat0Change") run when the window declares them as
 // invokable methods (Q_INVOKABLE or slots) without arguments.
@@ -24,7 +25,8 @@ namespace torvask {
 
 // A window that is still partly built sets this property to true: the
 // settings may make stand-ins for the controls it lacks. In any other
-// existing window a made control means a name that nothing reads.
+// existing window a missing control is an error: its name is one that
+// nothing shows or reads.
 inline constexpr const char* kAcceptsStandIns = "acceptsSettingsStandIns";
 
 // The control of that name and type in `window`. A partly built window (one
@@ -60,18 +62,19 @@ class QtSettingsControls : public SettingsControls {
   std::vector<Monitor> monitors() override;
 
   QWidget* window(const std::string& name);
-  // The control of that name, made when missing.
+  // The control of that name, made when missing where stand-ins are
+  // allowed; a built window's missing control throws std::logic_error
+  // naming "window.control".
   QWidget* control(const SettingsTarget& target);
-  // "window.control" of every stand-in made inside an existing window that
-  // does not accept stand-ins, in the order they were made.
-  const std::vector<std::string>& unexpectedStandIns() const { return unexpectedStandIns_; }
 
  private:
   QWidget* make(QWidget* window, const SettingsTarget& target);
+  // Throws unless `window` is a stand-in or accepts stand-ins.
+  void requireStandInAllowed(const QWidget* window, const std::string& windowName,
+                             const std::string& control) const;
 
   std::function<std::vector<QWidget*>()> windows_;
   std::vector<std::unique_ptr<QWidget>> madeWindows_;
-  std::vector<std::string> unexpectedStandIns_;
   int nextGroupIndex_ = 10000;
 };
 

@@ -184,6 +184,7 @@ TEST(SearchWindowTest, SwitchesRoundTripThroughTheSettings) {
   struct Case {
     bool one, two, follow;
   };
+  // A control the window lacks would throw, naming it, instead of a stand-in.
   for (const Case c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, false},
                        Case{false, false, true}}) {
     controls.set(one, SettingValue::Bool(c.one));
@@ -193,7 +194,6 @@ TEST(SearchWindowTest, SwitchesRoundTripThroughTheSettings) {
     EXPECT_EQ(controls.get(two).b, c.two);
     EXPECT_EQ(controls.get(follow).b, c.follow);
   }
-  EXPECT_EQ(controls.unexpectedStandIns(), std::vector<std::string>{});
   search.cbsearch1->click();
   EXPECT_TRUE(search.cbsearch1->isChecked());
   search.cbsearch2->click();

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 
 #include "platform/registry_store.h"
 #include "traffic/settings/settings_colours.h"
@@ -31,7 +32,12 @@ namespace {
 class HandlerWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit HandlerWindow(const char* name) : QWidget(nullptr, Qt::Window) { setObjectName(name); }
+  // A radar window with nothing built but its handler: the settings keep
+  // its controls.
+  explicit HandlerWindow(const char* name) : QWidget(nullptr, Qt::Window) {
+    setObjectName(name);
+    setProperty(kAcceptsStandIns, true);
+  }
   SettingsEngine* engine = nullptr;
   std::filesystem::path file;
   int runs = 0;
@@ -238,6 +244,7 @@ TEST_F(SettingsEngineTest, HostileBoundsOfAMaximisedWindowAreKeptInRange) {
   writeFile("[stack1]\nleft=2147483647\ntop=-2147483648\nwidth=2147483647\nheight=2147483647\n");
   QWidget stack;
   stack.setObjectName(kStack1);
+  stack.setProperty(kAcceptsStandIns, true);  // only its bounds are built
   stack.showMaximized();
   auto p = program('.', {&stack});
   p->engine->LoadSettings(ini());
@@ -356,6 +363,38 @@ TEST_F(SettingsEngineTest, DailyLookupCountRestartsOnANewDay) {
     p->engine->LoadSettings(ini());
     EXPECT_EQ(p->globals.dailycount, c.expectCount) << c.datum << "/" << c.count;
     EXPECT_EQ(p->globals.lookupLimit, c.limit) << c.datum << "/" << c.count;
+  }
+}
+
+// A key whose control a built window lacks fails the load with the control's
+// name, as the start-up's check does, instead of giving it a hidden
+// stand-in; a window that is not built (yet) takes stand-ins.
+TEST_F(SettingsEngineTest, LoadIntoABuiltWindowMissingAControlFailsWithItsName) {
+  struct Case {
+    const char* name;
+    bool built;
+    const char* failure;  // nullptr: the load goes through
+  };
+  const Case cases[] = {
+      {"built window", true, "no control Form6.spbsortid"},
+      {"partly built window", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget stack(nullptr, Qt::Window);
+    stack.setObjectName(kStack1);
+    if (!c.built) stack.setProperty(kAcceptsStandIns, true);
+    auto p = program('.', {&stack});
+    std::string failure;
+    try {
+      p->engine->LoadSettings(ini());
+    } catch (const std::logic_error& e) {
+      failure = e.what();
+    }
+    EXPECT_EQ(failure, c.failure ? c.failure : "");
+    const auto* made = stack.findChild<QWidget*>("spbsortid");
+    EXPECT_EQ(made != nullptr, !c.built);
+    EXPECT_TRUE(!made || made->isHidden());
   }
 }
 

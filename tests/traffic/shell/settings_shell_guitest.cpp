@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/registry_store.h"
+#include "traffic/shell/settings_controls.h"
 
 using namespace torvask;
 
@@ -26,6 +27,8 @@ class SettingsShellTest : public testing::Test {
     ctx_.buildtext = "0.1.0.0";
     std::filesystem::create_directories(ctx_.appdir);
     main_.setObjectName("Form1");
+    // A main window with nothing built but its configuration combo.
+    main_.setProperty(kAcceptsStandIns, true);
     combo_ = new QComboBox(&main_);
     combo_->setObjectName("cbconfig");
     combo_->setEditable(true);
