@@ -67,7 +67,7 @@ std::unique_ptr<RadarWindow> RadarAssembly::makeWindow(const QString& objectName
     return false;
   };
   auto form = std::make_unique<TGLForm>(objectName, caption, std::move(env));
-  InstallDrawScene(*form, *this);
+  InstallDrawScene(*form, *this, *deps_.faults);
   windows_.push_back(form.get());
   return form;
 }

@@ -34,6 +34,7 @@ struct RadarAssemblyDeps {
   const SettingsGlobals* globals = nullptr;
   const Clock* clock = nullptr;
   Dialogs* dialogs = nullptr;
+  FaultLog* faults = nullptr;  // where a failing frame is written
   std::filesystem::path programFolder;
   std::function<void(const std::string&)> splashStatus;
   // The program-wide switches that live in other windows (server boxes,

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 
+#include <iostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -68,7 +69,9 @@ void ReadRadarSites(const QWidget& control, radar_frame::FrameGlobals& g) {
 }  // namespace
 
 TorvaskProgram::TorvaskProgram(TorvaskProgramDeps deps)
-    : deps_(std::move(deps)), traffic_(*deps_.clock, deps_.programFolder, std::move(deps_.http)) {
+    : deps_(std::move(deps)),
+      faults_(deps_.programFolder / "skarnel-logs" / "skarnel-error.log", std::cerr, *deps_.clock),
+      traffic_(*deps_.clock, deps_.programFolder, std::move(deps_.http), faults_) {
   PlaceShownWindows(&windowPlacement_);
   SettingsShellDeps settings;
   settings.ctx = &ctx_;
@@ -84,6 +87,7 @@ TorvaskProgram::TorvaskProgram(TorvaskProgramDeps deps)
   env_.registry = deps_.registry;
   env_.clock = deps_.clock;
   env_.instanceFolder = deps_.instanceFolder;
+  env_.faults = &faults_;
   env_.relayHttp = &traffic_.http();
   env_.relayPort = deps_.relayPort;
   env_.hooks.traffic = &traffic_;
@@ -105,6 +109,7 @@ TorvaskProgram::TorvaskProgram(TorvaskProgramDeps deps)
   radar.globals = &settings_->globals();
   radar.clock = deps_.clock;
   radar.dialogs = deps_.dialogs;
+  radar.faults = &faults_;
   radar.programFolder = deps_.programFolder;
   radar.splashStatus = [this](const std::string& text) {
     if (app_ && app_->form1()) app_->form1()->setSplashStatus(text);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/fault_log.h"
 #include "platform/http_client.h"
 #include "display/flight_lists_hookup.h"
 #include "display/program_weather.h"
@@ -84,6 +85,9 @@ class TorvaskProgram {
   void RegisterRadarToolWindows();
 
   TorvaskProgramDeps deps_;
+  // skarnel-logs/skarnel-error.log and standard error: what fails in a tick
+  // or a frame once the program runs.
+  FaultLog faults_;
   // Owns the rule that places every window when it is shown; outlives them.
   QObject windowPlacement_;
   AppContext ctx_;

@@ -1,5 +1,7 @@
 #include "radar/windows/frame_hookup.h"
 
+#include <string>
+
 #include "radar/windows/gl_form.h"
 
 namespace torvask {
@@ -66,9 +68,9 @@ FrameOverlayPasses* StandingFrameSource::passes(const TGLForm& form) {
   return window(TagOf(form)).passes;
 }
 
-void InstallDrawScene(TGLForm& form, FrameSource& source) {
-  form.drawFrame = [&form, &source](Canvas& canvas, int width, int height) {
-    // Nothing may leave a paint handler.
+void InstallDrawScene(TGLForm& form, FrameSource& source, FaultLog& faults) {
+  form.drawFrame = [&form, &source, &faults](Canvas& canvas, int width, int height) {
+    // Nothing may leave a paint handler, and nothing may fail unseen.
     try {
       const RadarControls controls = source.controls(form);
       const RadarWindowFields fields = WithFormFields(form, width, height, source.fields(form));
@@ -78,6 +80,7 @@ void InstallDrawScene(TGLForm& form, FrameSource& source) {
       DrawScene(canvas, {controls, fields, globals, tables}, form, source.caches(form),
                 source.passes(form));
     } catch (...) {
+      faults.reportCaught("radar window " + std::to_string(form.Tag) + " frame");
     }
   };
 }

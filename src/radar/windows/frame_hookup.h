@@ -5,6 +5,7 @@
 // the program supplies (tables, colours, feed state, control states).
 #include <vector>
 
+#include "platform/fault_log.h"
 #include "radar/frame/draw_scene.h"
 
 namespace torvask {
@@ -92,9 +93,10 @@ class StandingFrameSource : public FrameSource {
 RadarWindowFields WithFormFields(const TGLForm& form, int width, int height,
                                  RadarWindowFields fields);
 
-// The form's frames are drawn by DrawScene from then on. The source must
-// outlive the form.
-void InstallDrawScene(TGLForm& form, FrameSource& source);
+// The form's frames are drawn by DrawScene from then on. A frame that fails
+// is written to `faults` as "radar window <tag> frame" and the window keeps
+// its last picture. The source and the log must outlive the form.
+void InstallDrawScene(TGLForm& form, FrameSource& source, FaultLog& faults);
 
 }  // namespace radar_frame
 

@@ -17,6 +17,18 @@ std::string_view WithoutTrailingLineEnds(std::string_view s) {
   return s;
 }
 
+// Runs one step of the tick; a failure is added to the report.
+template <class Step>
+void RunStep(TickReport& report, const std::string& name, Step step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    report.faults.push_back({name, e.what()});
+  } catch (...) {
+    report.faults.push_back({name, "unknown failure"});
+  }
+}
+
 }  // namespace
 
 std::array<FeedServer, kFeedServers> DefaultFeedServers() {
@@ -43,22 +55,21 @@ TickReport Feed::Tick() noexcept {
     if (retry >= 0) retry -= 2;
     if (retry < 0) PollServer(n);
   }
-  try {
-    const TDateTime now = core_.Now();
-    const auto& t = core_.table.timeouts;
-    const double inactiveDays = t.inactivesecs / kSecondsPerDay;
-    const double dropDays = t.deleteminutes / kMinutesPerDay;
-    core_.table.ExpireFlights(now, now - inactiveDays, now - dropDays);
+  const TDateTime now = core_.Now();
+  const auto& t = core_.table.timeouts;
+  const double inactiveDays = t.inactivesecs / kSecondsPerDay;
+  const double dropDays = t.deleteminutes / kMinutesPerDay;
+  RunStep(report, "ageing",
+          [&] { core_.table.ExpireFlights(now, now - inactiveDays, now - dropDays); });
+  RunStep(report, "flight lists", [&] {
     core_.hooks().lists->UpdateFlightLists(core_.table, now, now - 3 * inactiveDays,
                                            now - 3 * dropDays);
-    RadarHooks& radar = *core_.hooks().radar;
-    for (int tag = 1; tag <= 2; ++tag)
+  });
+  RadarHooks& radar = *core_.hooks().radar;
+  for (int tag = 1; tag <= 2; ++tag)
+    RunStep(report, "radar window " + std::to_string(tag), [&] {
       if (radar.windowVisible(tag)) radar.drawScene(tag, core_.table);
-  } catch (const std::exception& e) {
-    report = {false, e.what()};
-  } catch (...) {
-    report = {false, "unknown failure"};
-  }
+    });
   state_.cycleMs = static_cast<std::int64_t>(core_.clock().tickMs() - startMs);
   return report;
 }

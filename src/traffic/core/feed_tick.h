@@ -5,11 +5,14 @@
 // windows draw. Each server keeps a state the radar windows show.
 //
 // Tick() blocks the calling (GUI) thread for the requests, each of which is
-// bounded by its time-outs. It never throws: the window stops its timer
-// before the call and starts it again afterwards unless the program quits.
+// bounded by its time-outs. It never throws: a step that fails is reported
+// and the next one runs, so a broken list pass neither stops the frames nor
+// the next tick. The window stops its timer before the call and starts it
+// again afterwards unless the program quits.
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/http_client.h"
 #include "traffic/core/feed_parser.h"
@@ -51,9 +54,16 @@ struct FeedState {
   std::int64_t intervalMs = 0;  // between the starts of the last two ticks
 };
 
+// A step after the polls that failed: "ageing", "flight lists", "radar
+// window 1" or "radar window 2", and what failed.
+struct TickFault {
+  std::string step;
+  std::string message;
+};
+
 struct TickReport {
-  bool ok = true;     // false when a step after the polls failed
-  std::string error;  // what failed, for a status line or log
+  std::vector<TickFault> faults;  // in the order the steps ran
+  bool ok() const { return faults.empty(); }
 };
 
 class Feed {

@@ -13,6 +13,7 @@
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
+#include "platform/fault_log.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
@@ -327,10 +328,11 @@ void TForm1::buReceiveClick() {
 
 void TForm1::Timer1Timer() {
   Timer1->stop();
-  // A failing tick must not stop the feed.
+  // A failing tick must not stop the feed, nor pass without a trace.
   try {
     env_.hooks.Traffic().feedTick();
   } catch (...) {
+    if (env_.faults) env_.faults->reportCaught("feed tick");
   }
   if (!env_.ctx->flags.quitting) Timer1->start();
 }

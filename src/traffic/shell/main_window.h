@@ -27,6 +27,7 @@
 
 class Clock;
 class Dialogs;
+class FaultLog;
 class HttpClient;
 class RegistryStore;
 class SingleInstance;
@@ -53,6 +54,8 @@ struct ShellEnv {
   std::function<std::unique_ptr<RadarWindow>(const QString&, const QString&)> makeRadarWindow;
   // Makes every other tool window by its class name (placeholders by default).
   ToolWindowFactory toolWindows;
+  // Where a failing feed tick is written; the shell on its own has none.
+  FaultLog* faults = nullptr;
   // The MiniView relay's HTTP client (null: its requests fail) and the port
   // of the local listener its datagrams go to.
   HttpClient* relayHttp = nullptr;

@@ -5,8 +5,11 @@
 namespace torvask {
 
 TrafficShell::TrafficShell(const Clock& clock, std::filesystem::path programFolder,
-                           std::unique_ptr<HttpClient> http)
-    : core_(clock, std::move(programFolder)), http_(std::move(http)), feed_(core_, *http_) {}
+                           std::unique_ptr<HttpClient> http, FaultLog& faults)
+    : core_(clock, std::move(programFolder)),
+      http_(std::move(http)),
+      feed_(core_, *http_),
+      faults_(faults) {}
 
 void TrafficShell::setRadarWindows(RadarHooks& radar) {
   TrafficHooks hooks = core_.hooks();
@@ -31,11 +34,18 @@ void TrafficShell::loadCountries() { core_.LoadCountries(); }
 
 void TrafficShell::feedTick() {
   if (configReader_) {
-    auto servers = feed_.servers();
-    configReader_(servers, core_.parseOptions());
-    feed_.setServers(servers);
+    try {
+      auto servers = feed_.servers();
+      configReader_(servers, core_.parseOptions());
+      feed_.setServers(servers);
+    } catch (...) {
+      // The servers of the last reading are polled.
+      faults_.reportCaught("feed tick, server and parser settings");
+    }
   }
-  feed_.Tick();
+  const TickReport report = feed_.Tick();
+  for (const TickFault& fault : report.faults)
+    faults_.report("feed tick, " + fault.step, fault.message);
 }
 
 void TrafficShell::expireAll() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/fault_log.h"
 #include "platform/http_client.h"
 #include "traffic/shell/app_hooks.h"
 #include "traffic/core/feed_tick.h"
@@ -20,11 +21,15 @@ class TForm11;
 
 class TrafficShell : public ShellTraffic {
  public:
+  // A step of a tick that fails is written to `faults`, which must outlive
+  // the shell.
   TrafficShell(const Clock& clock, std::filesystem::path programFolder,
-               std::unique_ptr<HttpClient> http);
+               std::unique_ptr<HttpClient> http, FaultLog& faults);
 
   void resetTables() override;
   void loadCountries() override;
+  // Never throws: what fails is written to the fault log and the tick goes
+  // on with its next step.
   void feedTick() override;
   void expireAll() override;
   NoPositionLog* noPositionLog() override { return &core_.noposLog; }
@@ -53,6 +58,7 @@ class TrafficShell : public ShellTraffic {
   std::unique_ptr<HttpClient> http_;
   Feed feed_;
   ConfigReader configReader_;
+  FaultLog& faults_;
 };
 
 // The feed takes its server rows and QNH values from the Configuration

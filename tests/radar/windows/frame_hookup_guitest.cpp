@@ -5,7 +5,16 @@
 
 #include <QImage>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
 #include "../frame_test_scene.h"
+#include "fixtures/temp_folder.h"
+#include "platform/fault_log.h"
 #include "gl/shared_context.h"
 #include "platform/dialogs.h"
 #include "radar/windows/frame_hookup.h"
@@ -22,7 +31,11 @@ const bool kPrepared = (PrepareSharedOpenGL(), true);
 struct SceneSource : FrameSource {
   testing::FrameScene scene;
   int frames = 0;
-  RadarControls controls(const TGLForm&) override { return scene.controls; }
+  std::string failure;  // not empty: reading the controls fails with it
+  RadarControls controls(const TGLForm&) override {
+    if (!failure.empty()) throw std::logic_error(failure);
+    return scene.controls;
+  }
   RadarWindowFields fields(const TGLForm&) override {
     ++frames;
     return scene.fields;
@@ -47,9 +60,15 @@ class FrameHookupTest : public ::testing::Test {
     env_.dialogs = &dialogs_;
   }
 
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
   AppFlags flags_;
   ScriptedDialogs dialogs_{[](const std::string& m) { ADD_FAILURE() << m; }};
   RadarWindowEnv env_;
+  const std::filesystem::path folder_ = MakeTempFolder("frame-hookup");
+  std::ostringstream faultText_;
+  FakeClock clock_{UtcTimePoint(2026, 5, 1, 12, 0, 7)};
+  FaultLog faults_{folder_ / "error.log", faultText_, clock_};
 };
 
 TEST_F(FrameHookupTest, WindowPointsComeBackFromOpenGL) {
@@ -62,7 +81,7 @@ TEST_F(FrameHookupTest, WindowPointsComeBackFromOpenGL) {
   source.scene.aircraft(3, 53.6f, 10.0f);    // the view centre
   source.scene.aircraft(4, -53.6f, -170.0f);  // far side of the globe
   source.scene.aircraft(5, 54.6f, 10.0f);     // one degree north
-  InstallDrawScene(form, source);
+  InstallDrawScene(form, source, faults_);
   ShowAndWait(form);
   ASSERT_TRUE(form.pnradar->isValid());
   form.DrawScene();
@@ -88,6 +107,30 @@ TEST_F(FrameHookupTest, WindowPointsComeBackFromOpenGL) {
   recorded.draw();
   EXPECT_NEAR(recorded.caches.ScreenX[5], c.ScreenX[5], 1);
   EXPECT_NEAR(recorded.caches.ScreenY[5], c.ScreenY[5], 1);
+  form.hide();
+}
+
+// A frame that fails is written to the fault log with the window's tag,
+// once for as long as it fails the same way; the window goes on drawing
+// once the fault is gone.
+TEST_F(FrameHookupTest, FailingFrameIsLoggedOnce) {
+  TGLForm form("GLForm2", "Skarnel Tavrix Edition [2]", env_);
+  form.Tag = 2;
+  SceneSource source;
+  InstallDrawScene(form, source, faults_);
+  ShowAndWait(form);
+  ASSERT_TRUE(form.pnradar->isValid());
+  const int shown = source.frames;
+  source.failure = "no control GLForm2.cbworld";
+  for (int k = 0; k < 3; ++k) form.DrawScene();
+  EXPECT_EQ(source.frames, shown);
+  source.failure.clear();
+  form.DrawScene();
+  EXPECT_EQ(source.frames, shown + 1);
+  const std::string line = "2026-05-01 12:00:07 radar window 2 frame: no control GLForm2.cbworld";
+  EXPECT_EQ(faultText_.str(), line + "\n");
+  std::ifstream file(folder_ / "error.log", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), line + "\r\n");
   form.hide();
 }
 

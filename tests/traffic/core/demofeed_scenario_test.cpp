@@ -338,7 +338,7 @@ TEST_F(FakeFeedTest, EveryAnswerGivesItsServerState) {
     decoder.setLineEnd(c.lineEnd);
     decoder.setMode(c.mode);
     const std::size_t before = decoder.pageRequests();
-    EXPECT_TRUE(caseFeed.Tick().ok) << c.name;
+    EXPECT_TRUE(caseFeed.Tick().ok()) << c.name;
     EXPECT_EQ(decoder.pageRequests() - before, 1u) << c.name;
     EXPECT_EQ(caseFeed.state().serverretry[0], c.retry) << c.name;
     int stored = 0;

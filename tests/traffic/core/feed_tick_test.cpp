@@ -111,7 +111,7 @@ TEST_F(FeedTest, RepliesAndTheirServerStates) {
     FakeHttp caseHttp;
     caseHttp.replies = {c.reply};
     Feed caseFeed{caseCore, caseHttp};
-    EXPECT_TRUE(caseFeed.Tick().ok) << c.name;
+    EXPECT_TRUE(caseFeed.Tick().ok()) << c.name;
     EXPECT_EQ(caseFeed.state().serverretry[0], c.retry) << c.name;
     int stored = 0;
     for (const auto& f : caseCore.table.flights) stored += f.released ? 0 : 1;
@@ -193,6 +193,8 @@ TEST_F(FeedTest, AircraftWithoutPositionAgeThreeTimesSlower) {
   EXPECT_TRUE(f.dropped);
 }
 
+// A step that fails is reported and the steps after it still run: the
+// visible window 2 draws after the list pass failed.
 TEST_F(FeedTest, FailureAfterThePollsIsReportedNotThrown) {
   ThrowingLists lists;
   TrafficHooks hooks;
@@ -201,9 +203,12 @@ TEST_F(FeedTest, FailureAfterThePollsIsReportedNotThrown) {
   core.SetHooks(hooks);
   http.replies = {FakeHttp::Ok(FeedLine().str())};
   const TickReport r = Tick();
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.error, "list failed");
+  EXPECT_FALSE(r.ok());
+  ASSERT_EQ(r.faults.size(), 1u);
+  EXPECT_EQ(r.faults[0].step, "flight lists");
+  EXPECT_EQ(r.faults[0].message, "list failed");
   EXPECT_EQ(Retry(), kRetryConnected);
+  EXPECT_EQ(radar.draws, std::vector<int>{2});
 }
 
 }  // namespace

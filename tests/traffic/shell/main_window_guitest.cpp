@@ -16,6 +16,7 @@
 #include "support/active_window.h"
 #include "fixtures/temp_folder.h"
 #include "platform/dialogs.h"
+#include "platform/fault_log.h"
 #include "platform/ini_file.h"
 #include "platform/registry_store.h"
 #include "platform/single_instance.h"
@@ -379,12 +380,19 @@ TEST_F(ShellGuiTest, SignalDuringTheStartUpWaitsForItsEnd) {
   EXPECT_THAT(steps, Contains("Shutdown completed."));
 }
 
+// A failing tick is written to the fault log, once while it fails the same
+// way, and the feed goes on.
 TEST_F(ShellGuiTest, FeedTickFailureDoesNotStopTheFeed) {
+  std::ostringstream err;
+  FaultLog faults(dir / "faults.log", err, clock);
+  env.faults = &faults;
   ASSERT_TRUE(app->Create());
   traffic.fail = true;
   main().Timer1Timer();
-  EXPECT_EQ(traffic.ticks, 1);
+  main().Timer1Timer();
+  EXPECT_EQ(traffic.ticks, 2);
   EXPECT_TRUE(main().Timer1->isActive());
+  EXPECT_EQ(err.str(), "2026-05-01 12:00:00 feed tick: tick failed\n");
 }
 
 TEST_F(ShellGuiTest, MinimiseGoesToTheTrayAndDoubleClickComesBack) {
