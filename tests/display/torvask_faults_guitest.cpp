@@ -131,21 +131,28 @@ TEST_F(TorvaskFaultsTest, FaultAfterTheStartUpIsLoggedOnceAndTheFeedGoesOn) {
     const char* name;
     const char* window;
     const char* control;  // its name is taken away while the feed runs
-    std::vector<std::string> lines;
-    bool window2Draws;
+    std::vector<std::string> lines;  // each once in the log, time stamps left out
+    bool windowDraws[2];             // radar windows 1 and 2 still draw every tick
   };
   const Case cases[] = {
       {"a switch only the list pass reads",
        "fodb",
        "cbsavenopos",
        {"feed tick, flight lists: no control fodb.cbsavenopos"},
-       true},
+       {true, true}},
       {"a switch of radar window 2, which its frames and the list pass read",
        "GLForm2",
        "cbworld",
        {"feed tick, flight lists: no control GLForm2.cbworld",
         "radar window 2 frame: no control GLForm2.cbworld"},
-       false},
+       {true, false}},
+      {"a switch of the label editor, which the parser options and every frame read",
+       "labeleditor",
+       "cbshowwinds",
+       {"feed tick, server and parser settings: no control labeleditor.cbshowwinds",
+        "radar window 1 frame: no control labeleditor.cbshowwinds",
+        "radar window 2 frame: no control labeleditor.cbshowwinds"},
+       {false, false}},
   };
   Tick();
   ASSERT_EQ(FileText(errorLog()), "") << "no fault before any is made";
@@ -169,9 +176,11 @@ TEST_F(TorvaskFaultsTest, FaultAfterTheStartUpIsLoggedOnceAndTheFeedGoesOn) {
     EXPECT_EQ(StampedLines(FileText(errorLog()).substr(logged)), expected);
     EXPECT_EQ(StampedLines(FileText(dir / "stderr.txt")), expected);
     EXPECT_GE(server.pageRequests(), polls + kTicks) << "every tick still polls";
-    EXPECT_GE(frames[0], drawn[0] + kTicks) << "radar window 1 still draws";
-    if (c.window2Draws) {
-      EXPECT_GE(frames[1], drawn[1] + kTicks) << "radar window 2 still draws";
+    for (int tag : {1, 2}) {
+      if (c.windowDraws[tag - 1]) {
+        EXPECT_GE(frames[tag - 1], drawn[tag - 1] + kTicks)
+            << "radar window " << tag << " still draws";
+      }
     }
   }
 }
