@@ -1,10 +1,17 @@
 #include "traffic/shell/failure_filter.h"
 
+#include "platform/fault_log.h"
+
 namespace torvask {
 
 FailureFilter& FailureFilter::Instance() {
   static FailureFilter filter;
   return filter;
+}
+
+void FailureFilter::dropCaught() {
+  ++dropped_;
+  if (log_) log_->reportCaught("event handler");
 }
 
 bool FilteringApplication::notify(QObject* receiver, QEvent* event) {
@@ -13,7 +20,7 @@ bool FilteringApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (...) {
-    filter.countDropped();
+    filter.dropCaught();
     return false;
   }
 }

@@ -87,6 +87,8 @@ TForm1::TForm1(ShellEnv& env)
 
 TForm1::~TForm1() {
   if (busyCursor_) QApplication::restoreOverrideCursor();
+  FailureFilter& filter = FailureFilter::Instance();
+  if (env_.faults && filter.log() == env_.faults) filter.setLog(nullptr);
 }
 
 SpeedButton* TForm1::makeButton(const char* name, const char* hint, const char* glyph,
@@ -479,7 +481,11 @@ void TForm1::endIfRequested() {
 
 // --- ShellView --------------------------------------------------------------
 
-void TForm1::installFailureFilter() { FailureFilter::Instance().activate(); }
+void TForm1::installFailureFilter() {
+  FailureFilter& filter = FailureFilter::Instance();
+  if (env_.faults) filter.setLog(env_.faults);
+  filter.activate();
+}
 
 void TForm1::processMessages() { QCoreApplication::processEvents(); }
 
