@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/cp1252.h"
@@ -18,6 +19,8 @@ constexpr const char* kInsertSql =
     "INSERT INTO aircraft (aircraftid, firstcreated, lastmodified, modes, modescountry) "
     "VALUES (NULL, ?1, ?1, ?2, ?3)";
 constexpr const char* kSchemaSql = "SELECT count(*) FROM sqlite_master";
+constexpr const char* kFileSizeSql =
+    "SELECT page_count, page_size FROM pragma_page_count(), pragma_page_size()";
 // A view, a virtual table or a generated column could run anything at
 // every look-up: only a real table of stored columns, among them the one
 // the look-up names, is used.
@@ -121,7 +124,8 @@ bool AircraftDb::OpenAircraftDatabase(const std::filesystem::path& path) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
     sqlite3_progress_handler(db, kInstructionsPerStep, &AircraftDb::Spent, this);
-    startBudget();
+    sqlite3_commit_hook(db, &AircraftDb::Committing, this);
+    startBudget(false);  // a schema too costly to read fails the open
     // The open itself reads nothing; a file that is no database shows here.
     sqlite3_stmt* schema = nullptr;
     code = sqlite3_prepare_v2(db, kSchemaSql, -1, &schema, nullptr);
@@ -178,12 +182,10 @@ bool AircraftDb::tableAcceptable(int& code) {
   code = SQLITE_ERROR;  // as for a missing table
   if (tableVerdict_ >= 0) return tableVerdict_ == 1;
   sqlite3_stmt* check = nullptr;
-  startBudget();
   int result = sqlite3_prepare_v2(db_, kTableCheckSql, -1, &check, nullptr);
   if (result == SQLITE_OK) result = sqlite3_step(check);
   const bool acceptable = result == SQLITE_ROW && sqlite3_column_int(check, 0) == 1;
   sqlite3_finalize(check);
-  noteBudget(result);
   // A verdict stands for the connection; a busy file is asked again.
   if (result == SQLITE_ROW || result == SQLITE_DONE)
     tableVerdict_ = acceptable ? 1 : 0;
@@ -192,39 +194,75 @@ bool AircraftDb::tableAcceptable(int& code) {
   return acceptable;
 }
 
+void AircraftDb::startBudget(bool tickBound) { budget_.start(clock_.tickMs(), tickBound); }
+
 int AircraftDb::Spent(void* self) {
   auto* db = static_cast<AircraftDb*>(self);
-  return ++db->workSteps_ > kWorkBudgetSteps ? 1 : 0;
+  return db->budget_.step(db->clock_.tickMs()) ? 1 : 0;
 }
 
-void AircraftDb::noteBudget(int code) {
-  if (code != SQLITE_INTERRUPT || setAside_) return;
+int AircraftDb::Committing(void* self) {
+  auto* db = static_cast<AircraftDb*>(self);
+  db->budget_.committing(db->clock_.tickMs());
+  return 0;
+}
+
+int AircraftDb::finishBudget(int code) {
+  switch (budget_.finish(clock_.tickMs())) {
+    case AircraftDbBudget::Stop::workSteps:
+      setAsideFor("007 Work limit of a statement exceeded: database set aside");
+      break;
+    case AircraftDbBudget::Stop::statementTime:
+      setAsideFor("008 Time limit of a statement exceeded: database set aside");
+      break;
+    case AircraftDbBudget::Stop::tickTime:
+      noteTickSpent();
+      break;
+    case AircraftDbBudget::Stop::none:
+      break;
+  }
+  return code;
+}
+
+void AircraftDb::setAsideFor(const std::string& message) {
+  if (setAside_) return;
   setAside_ = true;
   finalizeStatements();
-  DatabaseLog("007 Work limit of a statement exceeded: database set aside", "");
+  DatabaseLog(message, "");
+  if (options_.setAsideNotice) options_.setAsideNotice(message);
 }
 
-int AircraftDb::runSelect(const std::string& address, bool& prepared,
+void AircraftDb::FeedTickStarted() {
+  budget_.startTick();
+  tickSpentNoted_ = false;
+}
+
+void AircraftDb::noteTickSpent() {
+  if (tickSpentNoted_ || setAside_) return;
+  tickSpentNoted_ = true;
+  DatabaseLog("W09 Time limit of the feed tick reached: look-ups wait for the next tick", "");
+}
+
+int AircraftDb::runSelect(const std::string& address, bool tickBound, bool& prepared,
                           const std::function<void(sqlite3_stmt*)>& onRow) {
+  startBudget(tickBound);
   int code = SQLITE_OK;
   sqlite3_stmt* select = statement(select_, kSelectSql, code);
   // A table check that met a locked file failed while running, like the
   // SELECT would have.
   prepared = select != nullptr || code == SQLITE_BUSY || code == SQLITE_LOCKED;
-  if (!select) return code;
-  if (!BindText(select, 1, address)) return SQLITE_NOMEM;
-  startBudget();
+  if (!select) return finishBudget(code);
+  if (!BindText(select, 1, address)) return finishBudget(SQLITE_NOMEM);
   while ((code = sqlite3_step(select)) == SQLITE_ROW) onRow(select);
   sqlite3_reset(select);
   sqlite3_clear_bindings(select);
-  noteBudget(code);
-  return code;
+  return finishBudget(code);
 }
 
 bool AircraftDb::LookupAircraft(const std::string& address, TSQLAircraft& row) {
   ClearRow(rowBuffer_);
   bool prepared = false;
-  const int code = runSelect(address, prepared, [this](sqlite3_stmt* select) {
+  const int code = runSelect(address, false, prepared, [this](sqlite3_stmt* select) {
     ClearRow(rowBuffer_);
     rowBuffer_.found = true;
     const int columns = std::min(sqlite3_column_count(select), TSQLAircraft::kColumns);
@@ -252,9 +290,14 @@ bool AircraftDb::LookupOrCreateAircraft(const std::string& address, const std::s
   identBuffer_ = TAircraftIdent{};
   newRow = false;
   lastInsertAttempts_ = 0;
+  if (budget_.tickSpent() && !setAside_) {
+    noteTickSpent();
+    ident = identBuffer_;
+    return false;
+  }
   const bool noHyphen = On(options_.regNoHyphen);
   bool prepared = false;
-  const int code = runSelect(address, prepared, [&](sqlite3_stmt* select) {
+  const int code = runSelect(address, true, prepared, [&](sqlite3_stmt* select) {
     identBuffer_.found = true;
     identBuffer_.id = RowIdOf(ColumnText(select, kIdColumn));
     IdentFromColumns(ColumnText(select, kRegistrationColumn), ColumnText(select, kTypeColumn),
@@ -271,24 +314,37 @@ bool AircraftDb::LookupOrCreateAircraft(const std::string& address, const std::s
 
 bool AircraftDb::appendRow(const std::string& address, const std::string& timestamp,
                            const std::string& country, TAircraftIdent& ident, bool& newRow) {
+  if (budget_.tickSpent()) {  // the SELECT took the last of the tick
+    noteTickSpent();
+    ident = identBuffer_;
+    return false;
+  }
+  startBudget(true);
   int code = SQLITE_OK;
   sqlite3_stmt* insert = statement(insert_, kInsertSql, code);
   if (!insert || !BindText(insert, 1, timestamp) || !BindText(insert, 2, address) ||
       !BindText(insert, 3, country)) {
     if (insert) sqlite3_clear_bindings(insert);
+    finishBudget(code);
     DatabaseLog("006 Error on INSERT: " + std::to_string(code == SQLITE_OK ? SQLITE_NOMEM : code),
                 kInsertSql);
     ident = identBuffer_;
     return false;
   }
+  // Defaults and triggers are the file's: none may build a value, nor the
+  // INSERT add to the file, more than a real row and its page splits need.
+  sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, kInsertGrowthBytes);
   do {
-    startBudget();
-    code = sqlite3_step(insert);
-    sqlite3_reset(insert);
+    code = capGrowth();
+    if (code == SQLITE_OK) {
+      code = sqlite3_step(insert);
+      sqlite3_reset(insert);
+    }
     ++lastInsertAttempts_;
   } while (code == SQLITE_BUSY && lastInsertAttempts_ < kInsertAttempts);
+  sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
   sqlite3_clear_bindings(insert);
-  noteBudget(code);
+  finishBudget(code);
   if (lastInsertAttempts_ > 1)
     DatabaseLog("W05 Lock on INSERT: " + std::to_string(code), kInsertSql);
   if (On(options_.saveTextLog)) newRow = true;
@@ -300,6 +356,23 @@ bool AircraftDb::appendRow(const std::string& address, const std::string& timest
   identBuffer_.found = true;
   ident = identBuffer_;
   return true;
+}
+
+int AircraftDb::capGrowth() {
+  sqlite3_stmt* size = nullptr;
+  int code = sqlite3_prepare_v2(db_, kFileSizeSql, -1, &size, nullptr);
+  if (code == SQLITE_OK) code = sqlite3_step(size);
+  std::int64_t pages = 0, pageSize = 1;
+  if (code == SQLITE_ROW) {
+    pages = sqlite3_column_int64(size, 0);
+    pageSize = std::max<std::int64_t>(sqlite3_column_int64(size, 1), 1);
+  }
+  sqlite3_finalize(size);
+  if (code != SQLITE_ROW) return code == SQLITE_DONE ? SQLITE_ERROR : code;
+  const std::int64_t allowance = std::max<std::int64_t>(
+      kInsertGrowthMinPages, (kInsertGrowthBytes + pageSize - 1) / pageSize);
+  const std::string cap = "PRAGMA max_page_count = " + std::to_string(pages + allowance);
+  return sqlite3_exec(db_, cap.c_str(), nullptr, nullptr, nullptr);
 }
 
 void AircraftDb::DatabaseLog(const std::string& message, const std::string& statement) {

@@ -14,16 +14,26 @@
 //
 // The file comes from outside, and the look-ups run inside the feed tick:
 // `aircraft` is used only when it is a real table with a `modes` column,
-// no value may exceed kMaxValueBytes, and every statement run has a budget
-// of kWorkBudgetSteps progress steps of the engine. A statement that runs
-// out of it fails; the file is then taken for hostile, logged once, and
-// set aside for the rest of the session (every later call fails at once).
+// no value may exceed kMaxValueBytes, and every statement runs under a
+// budget (aircraft_db_budget.h): kWorkBudgetSteps progress steps of the
+// engine and kStatementTimeMs of the clock's monotonic counter. A statement
+// that runs out of it fails, or, when one step overran it, still gives its
+// answer; either way the file is then too slow for the feed, is logged
+// once, and is set aside for the rest of the session (every later call
+// fails at once). The merge's look-ups of one feed tick share kTickTimeMs:
+// once it is spent, the rest of the tick's look-ups fail at once without a
+// statement and the next tick starts afresh, so a burst of new aircraft on
+// a slow disk costs some aircraft their row, not the file. An INSERT, its
+// triggers and defaults included, may add at most kInsertGrowthBytes to the
+// file and hold no value over that size; beyond that it fails and nothing
+// is added, while the look-ups go on.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "platform/clock.h"
+#include "tools/core/aircraft_db_budget.h"
 #include "traffic/core/traffic_hooks.h"
 
 struct sqlite3;
@@ -39,13 +49,22 @@ struct AircraftDbOptions {
   // Receives each database log message with its statement; unset (the
   // program's choice) discards them.
   std::function<void(const std::string& message, const std::string& statement)> logSink;
+  // Receives the log message that sets the file aside, once: the one thing
+  // the user learns from the database.
+  std::function<void(const std::string& message)> setAsideNotice = nullptr;
 };
 
 class AircraftDb : public AircraftDatabase {
  public:
   static constexpr int kMaxValueBytes = 1 << 20;
-  static constexpr int kInstructionsPerStep = 1000;
-  static constexpr int kWorkBudgetSteps = 50000;
+  // A step is short enough that a row whose columns cost page reads (a wide
+  // column before `modes`) is timed every few dozen rows.
+  static constexpr int kInstructionsPerStep = 100;
+  static constexpr int kWorkBudgetSteps = 500000;
+  static constexpr std::uint64_t kStatementTimeMs = 300;
+  static constexpr std::uint64_t kTickTimeMs = 600;
+  static constexpr int kInsertGrowthBytes = 64 << 10;
+  static constexpr int kInsertGrowthMinPages = 16;  // room for page splits at any page size
 
   // `sqlactive` is the program's flag that the session is open, which the
   // start-up sets after a successful open and the shut-down clears before
@@ -77,6 +96,7 @@ class AircraftDb : public AircraftDatabase {
   bool LookupOrCreateAircraft(const std::string& address, const std::string& timestamp,
                               const std::string& country, TAircraftIdent& ident,
                               bool& newRow) override;
+  void FeedTickStarted() override;
 
   void DatabaseLog(const std::string& message, const std::string& statement);
   // Session records: the program keeps none.
@@ -89,7 +109,7 @@ class AircraftDb : public AircraftDatabase {
 
   // INSERT attempts of the last LookupOrCreateAircraft (0 when none ran).
   int lastInsertAttempts() const { return lastInsertAttempts_; }
-  // True once a statement ran out of its work budget on this connection.
+  // True once a statement ran out of its budget on this connection.
   bool setAside() const { return setAside_; }
 
  private:
@@ -99,17 +119,27 @@ class AircraftDb : public AircraftDatabase {
   // Whether `aircraft` is a real table with a `modes` column; asked once a
   // connection. When not, `code` is the engine's code to fail with.
   bool tableAcceptable(int& code);
-  // Starts a statement run's budget; Spent() is the engine's progress
-  // handler, which stops a run whose budget is gone.
-  void startBudget() { workSteps_ = 0; }
+  // Starts a statement's budget (before its prepare, which may read the
+  // schema); Spent() is the engine's progress handler, which stops a run
+  // whose budget is gone.
+  void startBudget(bool tickBound);
   static int Spent(void* self);
-  // After a run that ended with `code`: a run stopped by its budget sets
-  // the database aside (logged the first time).
-  void noteBudget(int code);
+  static int Committing(void* self);
+  // After a run that ended with `code`: a run stopped or overrun by its own
+  // budget sets the database aside (logged the first time); one stopped by
+  // the tick's time notes that. Returns `code`.
+  int finishBudget(int code);
+  void setAsideFor(const std::string& message);
+  // A merge look-up that the tick has no time left for: logged once a tick.
+  void noteTickSpent();
+  // Caps the file for the INSERT that follows at its size plus the growth
+  // allowance; the engine's code.
+  int capGrowth();
   // Runs the SELECT for `address`, handing each row to `onRow`. The
   // engine's result: SQLITE_DONE after the last row, else its error code;
   // `prepared` tells a statement that could not be made from one that failed.
-  int runSelect(const std::string& address, bool& prepared,
+  // A tick-bound SELECT is one of the merge's look-ups.
+  int runSelect(const std::string& address, bool tickBound, bool& prepared,
                 const std::function<void(sqlite3_stmt*)>& onRow);
   bool appendRow(const std::string& address, const std::string& timestamp,
                  const std::string& country, TAircraftIdent& ident, bool& newRow);
@@ -126,9 +156,10 @@ class AircraftDb : public AircraftDatabase {
   TAircraftIdent identBuffer_;
   int locationRecordId_ = -1;
   int lastInsertAttempts_ = 0;
-  int workSteps_ = 0;
+  AircraftDbBudget budget_{{kWorkBudgetSteps, kStatementTimeMs, kTickTimeMs}};
   int tableVerdict_ = -1;  // -1 not yet asked, else 0 or 1
   bool setAside_ = false;
+  bool tickSpentNoted_ = false;
 };
 
 }  // namespace torvask

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QPointer>
 
+#include <iostream>
+
 #include "tools/core/aircraft_db.h"
 #include "tools/windows/details_window.h"
 #include "tools/windows/window_lookup.h"
@@ -35,6 +37,11 @@ std::shared_ptr<AircraftDb> MakeDatabase(const ToolWindowDeps& deps) {
   options.saveSql = [] { return ControlWindowSwitch(control_window_control::cbsavesql, true); };
   options.saveTextLog = [] {
     return ControlWindowSwitch(control_window_control::cbsavetextlog, true);
+  };
+  // The database log writes nothing, but a file set aside for the rest of
+  // the run is worth a line to a user who started the program from a terminal.
+  options.setAsideNotice = [](const std::string& message) {
+    std::cerr << "torvask: aircraft database: " << message << std::endl;
   };
   return std::make_shared<AircraftDb>(deps.ctx->flags.sqlactive, *deps.clock, std::move(options));
 }

@@ -49,6 +49,7 @@ TickReport Feed::Tick() noexcept {
   if (ticked_) state_.intervalMs = static_cast<std::int64_t>(startMs - lastStartMs_);
   lastStartMs_ = startMs;
   ticked_ = true;
+  core_.hooks().database->FeedTickStarted();
   for (int n = 0; n < kFeedServers; ++n) {
     if (!servers_[static_cast<std::size_t>(n)].enabled) continue;
     int& retry = state_.serverretry[static_cast<std::size_t>(n)];

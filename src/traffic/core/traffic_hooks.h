@@ -55,6 +55,8 @@ class AircraftDatabase {
                                       bool& /*newRow*/) {
     return false;
   }
+  // A feed tick begins: the look-ups of its merges share one time budget.
+  virtual void FeedTickStarted() {}
 };
 
 class FlightTable;
