@@ -38,6 +38,19 @@ struct CountingRadar : NoRadarWindows {
   int ledTimers = 0;
 };
 
+// Records the feed's calls in order: "tick" at a tick's start, the address
+// of each look-up.
+struct RecordingDatabase : AircraftDatabase {
+  bool sqlActive() const override { return true; }
+  bool LookupOrCreateAircraft(const std::string& hex, const std::string&, const std::string&,
+                              TAircraftIdent&, bool&) override {
+    calls.push_back(hex);
+    return false;
+  }
+  void FeedTickStarted() override { calls.push_back("tick"); }
+  std::vector<std::string> calls;
+};
+
 struct ThrowingLists : FlightLists {
   void UpdateFlightLists(FlightTable&, TDateTime, TDateTime, TDateTime) override {
     throw std::runtime_error("list failed");
@@ -117,6 +130,20 @@ TEST_F(FeedTest, RepliesAndTheirServerStates) {
     for (const auto& f : caseCore.table.flights) stored += f.released ? 0 : 1;
     EXPECT_EQ(stored, c.stored) << c.name;
   }
+}
+
+// The look-ups of one tick share one time budget, which each tick starts anew.
+TEST_F(FeedTest, EachTickStartsTheDatabaseTickBeforeItsLookUps) {
+  RecordingDatabase database;
+  TrafficHooks hooks;
+  hooks.radar = &radar;
+  hooks.database = &database;
+  core.SetHooks(hooks);
+  http.replies = {FakeHttp::Ok(FeedLine("AAAAAA").str() + "\n" + FeedLine("BBBBBB").str()),
+                  FakeHttp::Ok(FeedLine("AAAAAA").str() + "\n" + FeedLine("CCCCCC").str())};
+  Tick();
+  Tick();
+  EXPECT_EQ(database.calls, (std::vector<std::string>{"tick", "AAAAAA", "BBBBBB", "tick", "CCCCCC"}));
 }
 
 TEST_F(FeedTest, FailedServerIsSkippedForFiveTicks) {
