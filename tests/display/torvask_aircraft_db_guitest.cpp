@@ -5,19 +5,23 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QOpenGLWidget>
 #include <QTabBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <fcntl.h>
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -29,6 +33,7 @@
 #include "fixtures/aircraft_db.h"
 #include "fixtures/fake_decoder_server.h"
 #include "fixtures/http_test_server.h"
+#include "fixtures/stepping_clock.h"
 #include "fixtures/temp_folder.h"
 #include "gl/shared_context.h"
 #include "platform/dialogs.h"
@@ -53,6 +58,41 @@ std::vector<std::string> ServedAddresses(const std::string& body) {
   return hexes;
 }
 
+// Standard error goes to a file of the test's while it lives.
+class StderrToFile {
+ public:
+  explicit StderrToFile(const fs::path& file) : file_(file), saved_(dup(STDERR_FILENO)) {
+    std::fflush(stderr);
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, STDERR_FILENO);
+    close(fd);
+  }
+  ~StderrToFile() { restore(); }
+  // What was written, with standard error back where it was.
+  std::string text() {
+    restore();
+    std::ifstream in(file_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  void restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    saved_ = -1;
+  }
+  fs::path file_;
+  int saved_;
+};
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 class TorvaskAircraftDbTest : public TorvaskHomeTest {
  protected:
   TorvaskAircraftDbTest() : TorvaskHomeTest("torvask-aircraft-db") {}
@@ -69,8 +109,9 @@ class TorvaskAircraftDbTest : public TorvaskHomeTest {
     unsetenv("TORVASK_GC_MAP_URL");
   }
 
-  std::unique_ptr<TorvaskProgram> StartPolling() {
+  std::unique_ptr<TorvaskProgram> StartPolling(const Clock* clock = nullptr) {
     TorvaskProgramDeps deps = TestProgramDeps(dir, dialogs, registry);
+    if (clock) deps.clock = clock;
     deps.openUrl = [this](const QUrl& url) {
       opened.push_back(url.toString(QUrl::FullyEncoded).toStdString());
       return browserOpens;
@@ -342,6 +383,42 @@ TEST_F(TorvaskAircraftDbTest, AHostileDatabaseDoesNotStopTheFeed) {
       EXPECT_EQ(table.flights[static_cast<std::size_t>(table.FindFlight(hex))].dbid, -1) << hex;
     QuitProgram(*program, dialogs);
   }
+}
+
+// A file too slow for the look-up of one new aircraft (a table without an
+// index on `modes`, slow by the program's clock): that look-up costs one
+// statement's time, the file is set aside with one line on standard error,
+// and the feed goes on polling and the radar window drawing.
+TEST_F(TorvaskAircraftDbTest, ASlowDatabaseIsSetAsideOnceAndTheFeedGoesOn) {
+  TempAircraftDb store(dir / "basestation.sqb");
+  store.addRows(5000, [](int k) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%06X", 0x300000 + k);
+    return TempAircraftDb::Row{{"modes", hex}, {"registration", "D-" + std::to_string(k)}};
+  });
+  SteppingClock clock(5);
+  StderrToFile errors(dir / "stderr.txt");
+  auto program = StartPolling(&clock);
+  ASSERT_TRUE(program);
+  TGLForm& radar = *program->radar().window(1);
+  LookAtTheTraffic(radar, feed, 400, 300);
+  ASSERT_TRUE(AllLive(*program, served));
+
+  int frames = 0;
+  QObject counting;  // ends the count before the quit
+  QObject::connect(radar.pnradar, &QOpenGLWidget::frameSwapped, &counting, [&frames] { ++frames; });
+  const std::size_t polls = feed.pageRequests();
+  EXPECT_TRUE(RunUntil([&] { return feed.pageRequests() >= polls + 2 && frames >= 2; }))
+      << feed.pageRequests() - polls << " polls and " << frames << " frames after the look-ups";
+  const FlightTable& table = program->traffic().core().table;
+  for (const std::string& hex : served)
+    EXPECT_EQ(table.flights[static_cast<std::size_t>(table.FindFlight(hex))].dbid, -1) << hex;
+  QuitProgram(*program, dialogs);
+
+  EXPECT_EQ(Occurrences(errors.text(), "torvask: aircraft database: 008 Time limit of a statement "
+                                       "exceeded: database set aside\n"),
+            1u);
+  EXPECT_EQ(store.rowCount(), 5000) << "nothing was added to a file set aside";
 }
 
 TEST_F(TorvaskAircraftDbTest, WithoutTheFileNothingIsCreated) {
