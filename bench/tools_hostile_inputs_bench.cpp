@@ -1,21 +1,30 @@
 // The work that hostile input files cost the tool windows' logic: the
-// script check of a large script full of comments, and the Aircraft
-// Details page: the normal page made in its child process and in this
-// process (the difference is what the child costs), and the time until
-// each hostile stylesheet is refused, with the largest resident size of
-// the page's child (child_peak_mb). Figures are milliseconds per run and
-// bytes of input.
+// script check of a large script full of comments; the Aircraft Details
+// page: the normal page made in its child process and in this process (the
+// difference is what the child costs), and the time until each hostile
+// stylesheet is refused, with the largest resident size of the page's child
+// (child_peak_mb); and the aircraft database's look-ups of one feed tick of
+// 45 new aircraft in hostile files: the database time of the first tick and
+// of the tick after (the time to recover), whether the file was set aside and
+// what the file grew by. Figures: milliseconds per run and bytes of input.
+// The database files (up to 300 MB) are made in a temporary folder and
+// removed after each benchmark.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "fixtures/aircraft_db.h"
 #include "fixtures/temp_folder.h"
+#include "tools/core/aircraft_db.h"
 #include "tools/core/script_check.h"
 #include "tools/core/xml_page.h"
 #include "tools/core/xml_page_transform.h"
@@ -24,6 +33,8 @@
 using namespace torvask;
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // A script of `bytes` bytes: short comments between statements.
 std::string CommentedScript(std::size_t bytes) {
@@ -39,7 +50,6 @@ void ScriptCheckOfCommentedScript(benchmark::State& state) {
 }
 BENCHMARK(ScriptCheckOfCommentedScript)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
-namespace fs = std::filesystem;
 
 const std::string& DefaultStylesheet() {
   static const std::string text = [] {
@@ -106,6 +116,90 @@ void DetailsPageRefusal(benchmark::State& state) {
   state.counters["child_peak_mb"] = double(usage.ru_maxrss) / 1024;
 }
 BENCHMARK(DetailsPageRefusal)->DenseRange(0, 4)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The database files, each made by a variant of the test fixture and
+// filled by one statement of the engine.
+struct HostileDb {
+  const char* name;
+  TempAircraftDb::Variant variant;
+  const char* fill;  // run on the new file; empty: no rows
+  bool saveSql;      // the tick appends its new aircraft
+};
+
+const HostileDb kHostileDbs[] = {
+    {"large table without an index (4,000,000 rows)", TempAircraftDb::Variant::standard,
+     "WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k < 3999999) "
+     "INSERT INTO aircraft (modes, registration) SELECT printf('%06X', k), 'D-' || k FROM n",
+     false},
+    {"large table with an index (4,000,000 rows)", TempAircraftDb::Variant::indexOnModes,
+     "WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k < 3999999) "
+     "INSERT INTO aircraft (modes, registration) SELECT printf('%06X', k), 'D-' || k FROM n",
+     false},
+    {"1 MB column before modes (300 rows)", TempAircraftDb::Variant::standard,
+     "WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k < 299) "
+     "INSERT INTO aircraft (firstcreated, modes) SELECT printf('%.*c', 1000000, 'x'), "
+     "printf('%06X', k) FROM n",
+     false},
+    {"AFTER INSERT trigger writing 20 x 1 MB", TempAircraftDb::Variant::megabyteTrigger, "", true},
+    {"1 MB default on every column", TempAircraftDb::Variant::megabyteDefaults, "", true},
+};
+
+constexpr int kNewAircraft = 45;
+
+// Database milliseconds of one tick's look-ups of new aircraft.
+double TickMs(AircraftDb& db, int firstAddress) {
+  db.FeedTickStarted();
+  const auto start = std::chrono::steady_clock::now();
+  for (int k = 0; k < kNewAircraft; ++k) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "F%05X", firstAddress + k);  // beyond every file's rows
+    TAircraftIdent ident;
+    bool newRow = false;
+    db.LookupOrCreateAircraft(hex, "2024-05-01 12:00:00.000", "Germany", ident, newRow);
+  }
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void AircraftDbTickOfNewAircraft(benchmark::State& state, const HostileDb& file) {
+  const fs::path dir = MakeTempFolder("hostile-db-bench");
+  const fs::path path = dir / "basestation.sqb";
+  {
+    TempAircraftDb made(path, file.variant);
+    sqlite3* fill = nullptr;
+    sqlite3_open_v2(path.c_str(), &fill, SQLITE_OPEN_READWRITE, nullptr);
+    if (*file.fill) sqlite3_exec(fill, file.fill, nullptr, nullptr, nullptr);
+    sqlite3_close_v2(fill);
+  }
+  const bool sqlactive = true;
+  AircraftDb db(sqlactive, DefaultClock(),
+                AircraftDbOptions{[] { return true; }, [&file] { return file.saveSql; }, {}, {}});
+  const auto before = fs::file_size(path);
+  double firstMs = 0, nextMs = 0;
+  for (auto _ : state) {
+    if (!db.OpenAircraftDatabase(path)) {
+      state.SkipWithError("cannot open the database");
+      break;
+    }
+    firstMs = TickMs(db, 0);
+    nextMs = TickMs(db, kNewAircraft);
+    state.counters["set_aside"] = db.setAside() ? 1 : 0;
+    db.CloseAircraftDatabase();
+  }
+  state.counters["first_tick_ms"] = firstMs;
+  state.counters["next_tick_ms"] = nextMs;
+  state.counters["file_MB"] = static_cast<double>(before) / 1e6;
+  state.counters["growth_MB"] = (static_cast<double>(fs::file_size(path)) - static_cast<double>(before)) / 1e6;
+  fs::remove_all(dir);
+}
+
+const bool kRegistered = [] {
+  for (const HostileDb& file : kHostileDbs)
+    benchmark::RegisterBenchmark((std::string("AircraftDbTickOfNewAircraft/") + file.name).c_str(),
+                                 [&file](benchmark::State& state) { AircraftDbTickOfNewAircraft(state, file); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  return true;
+}();
 
 }  // namespace
 
