@@ -50,7 +50,6 @@ void ScriptCheckOfCommentedScript(benchmark::State& state) {
 }
 BENCHMARK(ScriptCheckOfCommentedScript)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
-
 const std::string& DefaultStylesheet() {
   static const std::string text = [] {
     std::ifstream in(SUITE_SOURCE_DIR "/src/tools/windows/details_page.xsl", std::ios::binary);
