@@ -134,6 +134,9 @@ bool AircraftDb::OpenAircraftDatabase(const std::filesystem::path& path) {
       if (code == SQLITE_ROW || code == SQLITE_DONE) code = SQLITE_OK;
     }
     sqlite3_finalize(schema);
+    // The schema read took the page cache size the file's header asks for;
+    // the engine's own default keeps what a look-up reads from piling up.
+    if (code == SQLITE_OK) code = sqlite3_exec(db, "PRAGMA cache_size = -2000", nullptr, nullptr, nullptr);
   }
   if (code != SQLITE_OK) {
     sqlite3_close_v2(db);

@@ -3,6 +3,7 @@
 // files are small; the stepping clock makes them slow in step with the
 // engine's progress, whatever this machine's speed.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -250,6 +251,25 @@ TEST_F(AircraftDbBoundsTest, AnInsertAddsAtMostItsAllowanceToTheFile) {
   const auto rows = fixture->rowsWhere("modes", Address(2));
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].at("UserString1"), "added " + Address(2));
+}
+
+// A file may ask in its header for a page cache of any size, which the
+// engine takes when it reads the schema: each page a look-up reads would
+// then stay in memory. The connection keeps the engine's default instead.
+TEST_F(AircraftDbBoundsTest, ACacheSizeAskedForByTheFileDoesNotKeepItsPages) {
+  Fixture();
+  AddAircraft(2000, 8 * 1024);  // about 16 MB of pages before `modes`
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(fixture->path().c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw, "PRAGMA default_cache_size = 1000000", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(raw);
+  Open();
+
+  const sqlite3_int64 before = sqlite3_memory_used();
+  db.FeedTickStarted();
+  EXPECT_FALSE(Lookup(Address(-1)).result) << "not in the table: every row is read";
+  ASSERT_FALSE(db.setAside());
+  EXPECT_LT(sqlite3_memory_used() - before, 6 << 20);
 }
 
 }  // namespace
