@@ -45,12 +45,15 @@ QSize ClientSize(const QRect& frame, const QMargins& margins) {
   return frame.marginsRemoved(margins).size();
 }
 
-// Puts a window's frame inside the available area; `frame` is where it
-// stands or will stand.
-void FitOnScreen(QWidget* w, const QRect& frame, const QMargins& margins) {
+// Puts the frame of a window about to be mapped inside the available area;
+// `frame` is where it will stand. The widget is moved as well as the native
+// window: QWidget hands its own place to the native window as it maps it,
+// which would undo a place asked of the native window alone.
+void FitBeforeMapping(QWidget* w, const QRect& frame, const QMargins& margins) {
   const QRect fitted = FitOnItsScreen(w, frame);
   if (fitted.size() != frame.size()) ResizeWindow(w, ClientSize(fitted, margins));
-  if (fitted.topLeft() != frame.topLeft()) MoveFrameCorner(w, fitted.topLeft());
+  w->move(fitted.topLeft());
+  MoveFrameCorner(w, fitted.topLeft());
 }
 
 QWidget* WidgetOf(const QWindow* window) {
@@ -96,7 +99,7 @@ class ShownWindowPlacer : public QObject {
     if (!IsPlacedWindow(w)) return;
     if (QWindow* handle = w->windowHandle()) handle->setProperty(kPlacingAfterShow, true);
     if (!w->testAttribute(Qt::WA_Moved)) return;  // the desktop places it
-    FitOnScreen(w, QRect(FrameCorner(w), w->size().grownBy(gLastFrameMargins)), gLastFrameMargins);
+    FitBeforeMapping(w, QRect(FrameCorner(w), w->size().grownBy(gLastFrameMargins)), gLastFrameMargins);
   }
 
   // Framed: the frame's true size is known. A window made natively before

@@ -29,6 +29,7 @@
 #include "platform/ini_file.h"
 #include "support/drop_place.h"
 #include "support/framed_where_asked.h"
+#include "support/shown_frames.h"
 #include "test_program.h"
 #include "traffic/settings/control_names.h"
 #include "traffic/settings/settings_inventory.h"
@@ -152,6 +153,8 @@ class TorvaskWindowPlaces : public TorvaskHomeTest {
     }
     for (auto& [path, file] : files) file->save();
   }
+
+  ShownFrames shownFrames_;
 };
 
 QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
@@ -250,12 +253,18 @@ TEST_F(TorvaskWindowPlaces, PlacesOffTheScreenAreMovedInsideAndSavedFromThere) {
       default: return n % 3 == 0 ? INT_MAX : 2 * screen.width();
     }
   });
-  RunOnce([&screen](const std::vector<QWidget*>& shown) {
+  RunOnce([this, &screen](const std::vector<QWidget*>& shown) {
     for (const QWidget* w : shown) {
       const QRect frame = w->windowHandle()->frameGeometry();
       EXPECT_TRUE(screen.contains(frame))
           << w->objectName().toStdString() << " frame " << frame.x() << "," << frame.y() << " "
           << frame.width() << "x" << frame.height();
+      // Nor did it show up outside before it was moved inside.
+      for (const QRect& seen : shownFrames_.of(w)) {
+        EXPECT_TRUE(InsideButForItsFrame(seen, w, screen))
+            << w->objectName().toStdString() << " shown at " << seen.x() << "," << seen.y() << " "
+            << seen.width() << "x" << seen.height();
+      }
     }
   });
   for (const StoredPlace& p : StoredPlaces()) {

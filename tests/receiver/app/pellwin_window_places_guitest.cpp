@@ -26,6 +26,7 @@
 #include "receiver/app/orlevo_window.h"
 #include "support/drop_place.h"
 #include "support/framed_where_asked.h"
+#include "support/shown_frames.h"
 #include "ui/window_place.h"
 #include "wingrab/window_grab.h"
 
@@ -83,6 +84,7 @@ class PellwinWindowPlaces : public testing::Test {
   }
 
   fs::path folder_;
+  ShownFrames shownFrames_;
   ScriptedDialogs dialogs_;
   FakeClock clock_{UtcTimePoint(2026, 12, 17, 4, 0, 0)};
 };
@@ -152,12 +154,18 @@ TEST_F(PellwinWindowPlaces, HostilePlacesEndInsideTheScreenAndAreSavedFromThere)
     ini.writeInteger("orlevo", "top", 1199 + screen.height());
     ini.save();
   }
-  RunOnce([&screen](const std::vector<QWidget*>& shown) {
+  RunOnce([this, &screen](const std::vector<QWidget*>& shown) {
     for (const QWidget* w : shown) {
       const QRect frame = w->windowHandle()->frameGeometry();
       EXPECT_TRUE(screen.contains(frame))
           << w->objectName().toStdString() << " frame " << frame.x() << "," << frame.y() << " "
           << frame.width() << "x" << frame.height();
+      // Nor did it show up outside before it was moved inside.
+      for (const QRect& seen : shownFrames_.of(w)) {
+        EXPECT_TRUE(InsideButForItsFrame(seen, w, screen))
+            << w->objectName().toStdString() << " shown at " << seen.x() << "," << seen.y() << " "
+            << seen.width() << "x" << seen.height();
+      }
     }
   });
   for (const auto& [name, value] : Stored()) {
