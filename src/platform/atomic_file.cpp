@@ -11,6 +11,8 @@
 #include <random>
 #include <string_view>
 
+#include "platform/regular_file.h"
+
 namespace {
 
 bool WriteAll(int fd, const std::string& data) {
@@ -109,23 +111,11 @@ bool WriteFileAtomically(const std::filesystem::path& target, const std::string&
   return true;
 }
 
-bool ReadWholeFile(const std::filesystem::path& path, std::string& data) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  char buf[65536];
-  while (ok) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    data.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return ok;
+bool ReadWholeFile(const std::filesystem::path& path, std::string& data, std::size_t maxBytes) {
+  RegularFileRead read = ReadRegularFile(path, maxBytes);
+  if (!read) return false;
+  data += read.data;
+  return true;
 }
 
 std::string FolderWriteProblem(const std::filesystem::path& folder) {

@@ -1,7 +1,10 @@
 #pragma once
 // Whole-file reads and replacing writes for the settings and registry files.
+#include <cstddef>
 #include <filesystem>
 #include <string>
+
+#include "platform/regular_file.h"
 
 // Writes the data to a temporary file of its own beside the target, flushes
 // it to disk and renames it over the target: readers, other threads and other
@@ -15,6 +18,7 @@ bool WriteFileAtomically(const std::filesystem::path& target, const std::string&
 // denied"); empty when one can. Tried by making and removing a file there.
 std::string FolderWriteProblem(const std::filesystem::path& folder);
 
-// Appends the whole content of a regular file to data; false for a missing
-// file, a folder or a read error.
-bool ReadWholeFile(const std::filesystem::path& path, std::string& data);
+// Appends the whole content of a regular file of at most maxBytes to data;
+// false for a missing or refused file (platform/regular_file.h).
+bool ReadWholeFile(const std::filesystem::path& path, std::string& data,
+                   std::size_t maxBytes = kMaxTextFileBytes);

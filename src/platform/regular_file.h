@@ -1,0 +1,36 @@
+#pragma once
+// Reading files that come from outside the program: named by the user or
+// found in one of its folders. The open never waits (a named pipe without a
+// writer would hold it forever), the open file must be a regular file (a
+// link to one is fine; a link to /dev/zero is a character device), and a
+// file larger than the caller's cap is refused whole instead of cut short,
+// so no caller works on half a file.
+//
+// A refused file is said once per path on standard error, "<program>:
+// <path> was not read: <why>"; a missing file is said nowhere.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+// The cap of files without one of their own (settings and INI files, lists).
+inline constexpr std::size_t kMaxTextFileBytes = 16u << 20;
+
+struct RegularFileRead {
+  enum class Status { Read, Missing, Refused };
+  Status status = Status::Missing;
+  std::string data;     // the whole file, when read
+  std::string problem;  // why it was refused: "it is a named pipe, not a regular file"
+
+  explicit operator bool() const { return status == Status::Read; }
+  bool refused() const { return status == Status::Refused; }
+};
+
+RegularFileRead ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes);
+
+// Opens the file for reading under the same rules, for readers that take a
+// descriptor; the descriptor (blocking again, close-on-exec) or -1. A refused
+// file is said as above.
+int OpenRegularFile(const std::filesystem::path& path);
+
+// "1 MB", "64 KB" or "100 bytes": a cap in the words of a message.
+std::string SizeInWords(std::size_t bytes);
