@@ -2,12 +2,12 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
 
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
 #include "platform/program_folder.h"
+#include "platform/regular_file.h"
 
 namespace fs = std::filesystem;
 
@@ -107,10 +107,7 @@ std::optional<RegistryKey> RegistryStore::openKey(std::string_view keyPath, bool
 
 std::vector<RegistryKey::Value> RegistryKey::load() const {
   std::vector<Value> values;
-  std::ifstream in(file_, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (const std::string& line : ReadRegularFileLines(file_, kMaxTextFileBytes)) {
     std::size_t pos = 0;
     std::optional<std::string> name = Unquote(line, pos);
     if (!name || pos >= line.size() || line[pos] != '=') continue;

@@ -58,6 +58,7 @@ int OpenChecked(const std::filesystem::path& path, std::size_t maxBytes, Regular
   } else if (!S_ISREG(info.st_mode)) {
     result.problem = "it is " + KindOf(info.st_mode) + ", not a regular file";
   } else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    result.status = RegularFileRead::Status::TooLarge;
     result.problem = "it is larger than " + SizeInWords(maxBytes);
   } else {
     result.status = RegularFileRead::Status::Read;
@@ -91,7 +92,7 @@ RegularFileRead ReadRegularFile(const std::filesystem::path& path, std::size_t m
         result.status = RegularFileRead::Status::Refused;
         result.problem = std::strerror(errno);
       } else if (result.data.size() + static_cast<std::size_t>(n) > maxBytes) {
-        result.status = RegularFileRead::Status::Refused;
+        result.status = RegularFileRead::Status::TooLarge;
         result.problem = "it is larger than " + SizeInWords(maxBytes);
       } else {
         result.data.append(buf, static_cast<std::size_t>(n));
@@ -104,6 +105,24 @@ RegularFileRead ReadRegularFile(const std::filesystem::path& path, std::size_t m
     SayRefused(path, result.problem);
   }
   return result;
+}
+
+std::vector<std::string> LinesOf(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::vector<std::string> ReadRegularFileLines(const std::filesystem::path& path, std::size_t maxBytes) {
+  return LinesOf(ReadRegularFile(path, maxBytes).data);
 }
 
 int OpenRegularFile(const std::filesystem::path& path) {

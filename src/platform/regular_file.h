@@ -11,21 +11,30 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The cap of files without one of their own (settings and INI files, lists).
 inline constexpr std::size_t kMaxTextFileBytes = 16u << 20;
 
 struct RegularFileRead {
-  enum class Status { Read, Missing, Refused };
+  enum class Status { Read, Missing, Refused, TooLarge };
   Status status = Status::Missing;
   std::string data;     // the whole file, when read
   std::string problem;  // why it was refused: "it is a named pipe, not a regular file"
 
   explicit operator bool() const { return status == Status::Read; }
-  bool refused() const { return status == Status::Refused; }
+  bool refused() const { return status == Status::Refused || status == Status::TooLarge; }
 };
 
 RegularFileRead ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes);
+
+// The lines of the file as a line reader gives them (LinesOf); none when
+// the file is not read.
+std::vector<std::string> ReadRegularFileLines(const std::filesystem::path& path, std::size_t maxBytes);
+// LF ends a line and a CR before it is dropped; a last line without LF
+// counts too.
+std::vector<std::string> LinesOf(std::string_view text);
 
 // Opens the file for reading under the same rules, for readers that take a
 // descriptor; the descriptor (blocking again, close-on-exec) or -1. A refused

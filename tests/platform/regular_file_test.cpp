@@ -56,7 +56,7 @@ TEST_F(RegularFileTest, ReadsRegularFilesOnlyAndNothingBeyondTheCap) {
       {"plain", 100, Status::Read, "line\n"},
       {"link-to-plain", 100, Status::Read, "line\n"},
       {"ten", 10, Status::Read, std::string(10, 'x')},
-      {"ten", 9, Status::Refused, "it is larger than 9 bytes"},
+      {"ten", 9, Status::TooLarge, "it is larger than 9 bytes"},
       {"missing", 100, Status::Missing, ""},
       {"plain/below-a-file", 100, Status::Missing, ""},
       {"pipe", 100, Status::Refused, "it is a named pipe, not a regular file"},

@@ -1,9 +1,8 @@
 #include "radar/frame/map_files.h"
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
 
+#include "platform/regular_file.h"
 #include "platform/text_helpers.h"
 
 namespace torvask {
@@ -175,9 +174,7 @@ std::vector<OutlineStrip> ParseOutlineText(std::string_view text) {
 }
 
 std::string ReadMapFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return ReadRegularFile(path, kMaxMapFileBytes).data;
 }
 
 }  // namespace torvask

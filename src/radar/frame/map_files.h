@@ -13,6 +13,7 @@
 //
 // In both, lines are trimmed and empty lines and lines beginning with ";"
 // or "{" are skipped. Texts are Windows-1252 bytes.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -48,7 +49,12 @@ std::vector<MapWaypoint> ParseWaypointText(std::string_view text);
 // Every non-empty line strip of an outline file's text, in file order.
 std::vector<OutlineStrip> ParseOutlineText(std::string_view text);
 
-// The whole file as bytes; empty when it cannot be read.
+// A larger map file is not read: its display lists alone would take
+// several times as much memory.
+inline constexpr std::size_t kMaxMapFileBytes = 64u << 20;
+
+// The whole file as bytes; empty when it cannot be read or is refused
+// (platform/regular_file.h).
 std::string ReadMapFile(const std::filesystem::path& path);
 
 }  // namespace torvask

@@ -6,9 +6,9 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <fstream>
 
 #include "platform/dialogs.h"
+#include "platform/regular_file.h"
 #include "traffic/shell/tool_hooks.h"
 #include "traffic/shell/tool_window_factory.h"
 #include "traffic/settings/control_names.h"
@@ -30,13 +30,7 @@ constexpr const char* kSampleBearing = "121";
 constexpr const char* kSampleRange = "65.5";
 
 std::vector<std::string> ReadLines(const std::filesystem::path& file) {
-  std::vector<std::string> lines;
-  std::ifstream in(file, std::ios::binary);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
+  return ReadRegularFileLines(file, kMaxTextFileBytes);
 }
 
 void Fill(QListWidget* list, const std::vector<std::string>& lines) {

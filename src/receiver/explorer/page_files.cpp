@@ -1,11 +1,11 @@
 #include "receiver/explorer/page_files.h"
 
 #include <cstdio>
-#include <fstream>
+#include <optional>
 #include <system_error>
-#include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 
 namespace pellwin {
 
@@ -24,15 +24,11 @@ std::string PageBytes(PageSamples page) {
   return bytes;
 }
 
-bool ReadExactly(const fs::path& file, std::vector<unsigned char>& bytes) {
-  std::ifstream in(file, std::ios::binary);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return in.gcount() == static_cast<std::streamsize>(bytes.size());
-}
-
-bool IsFileOfSize(const fs::path& file, std::uintmax_t size) {
-  std::error_code error;
-  return fs::file_size(file, error) == size && !error;
+// The whole file when it is a regular file of exactly `size` bytes.
+std::optional<std::string> ReadExactly(const fs::path& file, std::size_t size) {
+  RegularFileRead read = ReadRegularFile(file, size);
+  if (!read || read.data.size() != size) return std::nullopt;
+  return std::move(read.data);
 }
 
 }  // namespace
@@ -58,7 +54,6 @@ PageSetResult SavePageSet(const fs::path& folder, const LiveRing& ring, const Fi
 
 PageSetResult LoadPageSet(const fs::path& folder, LiveRing& ring, const FileStatus& status) {
   PageSetResult result;
-  std::vector<unsigned char> bytes;
   for (int n = 0; n < kExplorerPages; ++n) {
     const bool sixteenBit = fs::exists(folder / PageFileName(n, true));
     const std::string name = PageFileName(n, sixteenBit);
@@ -68,12 +63,12 @@ PageSetResult LoadPageSet(const fs::path& folder, LiveRing& ring, const FileStat
       return result;
     }
     if (!sixteenBit) status("Converting: " + name);
-    bytes.resize(sixteenBit ? kBiwFileBytes : kBinFileBytes);
-    // A file that does not deliver the size it claims counts as of the wrong size.
-    if (!IsFileOfSize(file, bytes.size()) || !ReadExactly(file, bytes)) {
+    const std::optional<std::string> data = ReadExactly(file, sixteenBit ? kBiwFileBytes : kBinFileBytes);
+    if (!data) {
       status("FILE SIZE ERROR: " + name);
       return result;
     }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data->data());
     std::uint16_t* page = ring.PageForLoading(Channel::A, n);
     for (int k = 0; k < kExplorerPageSamples; ++k) {
       const auto i = static_cast<std::size_t>(k);

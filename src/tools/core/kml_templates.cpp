@@ -1,8 +1,7 @@
 #include "tools/core/kml_templates.h"
 
-#include <fstream>
-
 #include "platform/ini_file.h"
+#include "platform/regular_file.h"
 #include "platform/text_helpers.h"
 
 namespace torvask {
@@ -21,16 +20,16 @@ bool ReadLists(const std::filesystem::path& file, KmlSectionLists& lists) {
 
 bool ReadKmlSection(const std::string& name, const std::filesystem::path& file,
                     std::vector<std::string>& list) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
+  const RegularFileRead read = ReadRegularFile(file, kMaxTextFileBytes);
+  if (!read) return false;
   const std::string marker = "[%" + name + "%]";
-  std::string line;
-  bool found = false;
-  while (!found && std::getline(in, line)) found = line.find(marker) != std::string::npos;
-  if (!found) return true;
+  const std::vector<std::string> all = LinesOf(read.data);
+  auto line = all.begin();
+  while (line != all.end() && line->find(marker) == std::string::npos) ++line;
+  if (line == all.end()) return true;
   std::vector<std::string> lines;
-  while (std::getline(in, line) && line.find("[%") == std::string::npos) {
-    std::string kept = Trimmed(line);
+  for (++line; line != all.end() && line->find("[%") == std::string::npos; ++line) {
+    std::string kept = Trimmed(*line);
     if (!kept.empty()) lines.push_back(std::move(kept));
   }
   list = std::move(lines);

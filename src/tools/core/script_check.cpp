@@ -1,10 +1,9 @@
 #include "tools/core/script_check.h"
 
 #include <cstdio>
-#include <deque>
-#include <fstream>
-#include <system_error>
+#include <optional>
 
+#include "platform/regular_file.h"
 #include "platform/text_helpers.h"
 
 namespace torvask {
@@ -80,51 +79,65 @@ bool IsPlainFileName(const std::string& name) {
   return name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
 }
 
-bool ReadIncludeFile(const fs::path& path, std::vector<std::string>& lines) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string data(kMaxIncludeBytes, '\0');
-  in.read(data.data(), static_cast<std::streamsize>(data.size()));
-  data.resize(static_cast<std::size_t>(in.gcount()));
-  lines = SplitLines(data);
-  return true;
-}
-
 // Replaces include lines by the lines of their files. Every line is looked
 // at once, so an include line that cannot be expanded is reported once and
 // stays (its check reports it later); a file already on its own include
-// chain or nested too deep stays unexpanded, and expansion ends once the
-// script is too long to be checked anyway.
+// chain or nested too deep stays unexpanded. Expansion ends once the script
+// is too long to be checked anyway, or when the next file would take the
+// script with its includes beyond kMaxScriptBytes. Files are split into
+// lines only as far as they are read, so the work stays within the bytes
+// read.
 class IncludeExpander {
  public:
-  IncludeExpander(const fs::path& folder, std::vector<std::string>& messages)
-      : folder_(folder), messages_(messages) {}
+  IncludeExpander(const fs::path& folder, std::size_t scriptBytes, std::vector<std::string>& messages)
+      : folder_(folder),
+        budget_(scriptBytes < kMaxScriptBytes ? kMaxScriptBytes - scriptBytes : 0),
+        messages_(messages) {}
 
   std::vector<std::string> Expand(const std::vector<std::string>& lines) {
-    std::deque<Pending> todo;
-    for (const std::string& line : lines) todo.push_back({line, {}});
+    std::string script;
+    for (const std::string& line : lines) script += line + '\n';
+    std::vector<Source> open;
+    open.push_back({std::move(script), 0, {}});
     std::vector<std::string> out;
-    while (!todo.empty()) {
-      Pending next = std::move(todo.front());
-      todo.pop_front();
-      std::string line = Trimmed(next.line);
-      std::vector<std::string> included;
-      if (out.size() < kMaxScriptLines && line.rfind('$', 0) == 0 && Include(line, next.chain, included)) {
-        next.chain.push_back(IncludeName(line));
-        for (auto it = included.rbegin(); it != included.rend(); ++it) todo.push_front({*it, next.chain});
+    while (!open.empty() && out.size() < kMaxScriptLines && !overBudget_) {
+      Source& source = open.back();
+      if (source.next >= source.text.size()) {
+        open.pop_back();
         continue;
+      }
+      std::string line = Trimmed(source.nextLine());
+      if (line.rfind('$', 0) == 0) {
+        if (std::optional<Source> included = Include(line, open)) {
+          open.push_back(std::move(*included));
+          continue;
+        }
+        if (overBudget_) break;
       }
       out.push_back(std::move(line));
     }
     return out;
   }
 
+  // True when an include file would have taken the script beyond its size.
+  bool overBudget() const { return overBudget_; }
+
  private:
-  struct Pending {
-    std::string line;
-    std::vector<std::string> chain;  // the files this line came through
+  // A script or include file, read up to `next`.
+  struct Source {
+    std::string text;
+    std::size_t next = 0;
+    std::string name;  // empty for the script itself
+
+    // CR LF, LF and CR end a line; a line end at the very end adds no line.
+    std::string_view nextLine() {
+      std::size_t end = text.find_first_of("\r\n", next);
+      if (end == std::string::npos) end = text.size();
+      const std::string_view line = std::string_view(text).substr(next, end - next);
+      const bool crlf = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';
+      next = end + (crlf ? 2 : 1);
+      return line;
+    }
   };
 
   static std::string IncludeName(const std::string& line) {
@@ -132,34 +145,42 @@ class IncludeExpander {
     return close == std::string::npos ? std::string() : line.substr(1, close - 1);
   }
 
-  // True when `line` was replaced by the lines of its file.
-  bool Include(const std::string& line, const std::vector<std::string>& chain,
-               std::vector<std::string>& included) {
+  // The file that replaces `line`; none when it stays.
+  std::optional<Source> Include(const std::string& line, const std::vector<Source>& open) {
     const std::string name = IncludeName(line);
     if (name.empty()) {
       messages_.push_back("E550 Include file statement incomplete");
-      return false;
+      return std::nullopt;
     }
     const fs::path path = folder_ / name;
     if (!IsPlainFileName(name)) {
       messages_.push_back("E500 Include file not found: " + path.string());
-      return false;
+      return std::nullopt;
     }
-    for (const std::string& file : chain)
-      if (file == name) return false;
-    if (chain.size() >= static_cast<std::size_t>(kMaxIncludeDepth) || reads_ >= kMaxIncludeReads)
-      return false;
+    for (const Source& source : open)
+      if (source.name == name) return std::nullopt;
+    // The script itself is open too, and has no name.
+    if (open.size() > static_cast<std::size_t>(kMaxIncludeDepth) || reads_ >= kMaxIncludeReads)
+      return std::nullopt;
     ++reads_;
-    if (!ReadIncludeFile(path, included)) {
-      messages_.push_back("E500 Include file not found: " + path.string());
-      return false;
+    RegularFileRead read = ReadRegularFile(path, budget_);
+    if (read.status == RegularFileRead::Status::TooLarge) {
+      overBudget_ = true;
+      return std::nullopt;
     }
-    return true;
+    if (!read) {
+      messages_.push_back("E500 Include file not found: " + path.string());
+      return std::nullopt;
+    }
+    budget_ -= read.data.size();
+    return Source{std::move(read.data), 0, name};
   }
 
   fs::path folder_;
+  std::size_t budget_;  // bytes that include files may still bring
   std::vector<std::string>& messages_;
   int reads_ = 0;
+  bool overBudget_ = false;
 };
 
 bool HasAny(const std::string& text, std::initializer_list<const char*> words) {
@@ -253,8 +274,9 @@ ScriptCheck CompileScript(std::string_view script, const fs::path& scriptsFolder
     std::string kept = Trimmed(line);
     if (!kept.empty()) lines.push_back(std::move(kept));
   }
-  lines = IncludeExpander(scriptsFolder, check.messages).Expand(lines);
-  if (lines.size() >= kMaxScriptLines) {
+  IncludeExpander expander(scriptsFolder, script.size(), check.messages);
+  lines = expander.Expand(lines);
+  if (lines.size() >= kMaxScriptLines || expander.overBudget()) {
     check.messages.push_back("E900 Too many statements in file");
     check.text = text;
     return check;

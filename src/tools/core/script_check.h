@@ -35,12 +35,14 @@ inline constexpr std::array<ScriptKeyword, 25> kScriptKeywords{{
 inline constexpr int kUnknownStatement = -100;
 // An expanded script of this many lines or more is not checked further.
 inline constexpr std::size_t kMaxScriptLines = 99;
-// Include files nest at most this deep and are read up to this size; a
-// check reads at most kMaxIncludeReads of them. An include line beyond
-// these limits stays as it is.
+// Include files nest at most this deep and a check reads at most
+// kMaxIncludeReads of them; an include line beyond these limits stays as it
+// is. The script with all the include files it reads may hold at most
+// kMaxScriptBytes: a file that would take it beyond ends the expansion, and
+// the script counts as too long ("E900").
 inline constexpr int kMaxIncludeDepth = 8;
-inline constexpr std::size_t kMaxIncludeBytes = 1u << 20;
 inline constexpr int kMaxIncludeReads = 1000;
+inline constexpr std::size_t kMaxScriptBytes = 1u << 20;
 
 struct ScriptCheck {
   std::string text;                   // the checked, numbered text

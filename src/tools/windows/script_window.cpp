@@ -138,7 +138,7 @@ void Tfoscript::Button1Click() {
   const std::optional<std::filesystem::path> file = env_.dialogs->openFile(request);
   if (!file) return;
   std::string data;
-  if (!ReadWholeFile(*file, data)) {
+  if (!ReadWholeFile(*file, data, kMaxScriptBytes)) {
     setFileName({});
     return;
   }

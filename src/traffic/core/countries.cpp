@@ -1,9 +1,8 @@
 #include "traffic/core/countries.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "platform/regular_file.h"
 #include "traffic/core/feed_parser.h"
 
 namespace torvask {
@@ -59,11 +58,8 @@ std::string EntryOfLine(std::string_view line) {
 
 void CountryTable::LoadCountries(const std::filesystem::path& file) {
   entries_.clear();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return;
-  std::ostringstream all;
-  all << in.rdbuf();
-  LoadCountriesFromText(all.str());
+  const RegularFileRead read = ReadRegularFile(file, kMaxTextFileBytes);
+  if (read) LoadCountriesFromText(read.data);
 }
 
 void CountryTable::LoadCountriesFromText(std::string_view text) {

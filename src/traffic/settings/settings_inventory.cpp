@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <limits>
 
+#include "platform/regular_file.h"
 #include "traffic/settings/settings_rows.h"
 #include "traffic/settings/settings_run.h"
 
@@ -183,24 +184,18 @@ void LabelEditorAndScript(Rows& r, const InventoryParams& p) {
     // A plain file name of the scripts folder only: the stored name must not lead elsewhere.
     if (v.s.empty() || v.s.find_first_of("/\\") != std::string::npos || v.s.find("..") != std::string::npos) return;
     const std::filesystem::path path = run.services().appdir / "skarnel-scripts" / v.s;
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > kMaxScriptFileBytes) {
+    const RegularFileRead read = ReadRegularFile(path, kMaxScriptFileBytes);
+    if (read.refused()) {
       // Said in the script window, as a comment that a check passes over.
       std::string name = v.s;
       std::erase_if(name, [](char c) { return c == '{' || c == '}'; });
-      run.controls().setMemoLines(kScript, "Memo1",
-                                  {"{ " + name + " was not loaded: a script file may hold at most 1 MB }"});
+      const std::string why = read.status == RegularFileRead::Status::TooLarge
+                                  ? "a script file may hold at most 1 MB"
+                                  : read.problem;
+      run.controls().setMemoLines(kScript, "Memo1", {"{ " + name + " was not loaded: " + why + " }"});
       return;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(line);
-    }
-    run.controls().setMemoLines(kScript, "Memo1", lines);
+    if (read) run.controls().setMemoLines(kScript, "Memo1", LinesOf(read.data));
   };
   Then(r.i("script", "execute", 120, Slider(kScript, "tbexecute", 0, 3600)), kScript, "tbexecuteChange");
   Then(r.i("script", "interval", 30, Slider(kScript, "tbrefresh", 0, 3600)), kScript, "tbrefreshChange");
@@ -266,7 +261,8 @@ void SessionAndPositions(Rows& r, const InventoryParams& p) {
   ChatRule(r, "winds", kWinds);
   SettingsRow& session = r.i("main", "session", 1, Global(&G::sessionnumber));
   session.load = [](SettingsRun& run, const SettingValue& v) {
-    run.globals().sessionnumber = v.i + 1;
+    // The largest number stays: a wrap would count on from below zero.
+    run.globals().sessionnumber = v.i < std::numeric_limits<int>::max() ? v.i + 1 : v.i;
     run.globals().sessionstarted = run.utcNow();
   };
   SettingsRow& started = r.add("main", "sessionstarted", ValueKind::DateTime, "", {}, kWriteOnly);

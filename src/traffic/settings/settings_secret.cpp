@@ -8,11 +8,11 @@
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
 #include <array>
-#include <fstream>
 #include <random>
 #include <system_error>
 
 #include "platform/registry_store.h"
+#include "platform/regular_file.h"
 
 namespace torvask {
 
@@ -66,10 +66,10 @@ std::filesystem::path SettingsSecret::DefaultKeyFile() {
 std::optional<std::string> SettingsSecret::key(bool create) {
   if (key_) return key_;
   {
-    std::ifstream in(file_, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() == kKeyBytes) return key_ = bytes;
-    if (in.is_open() || !create) return std::nullopt;  // a damaged key is never replaced
+    RegularFileRead read = ReadRegularFile(file_, kKeyBytes);
+    if (read && read.data.size() == kKeyBytes) return key_ = std::move(read.data);
+    if (read.status != RegularFileRead::Status::Missing || !create)
+      return std::nullopt;  // a damaged key is never replaced
   }
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);

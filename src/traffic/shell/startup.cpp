@@ -1,9 +1,9 @@
 #include "traffic/shell/startup.h"
 
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 
+#include "platform/regular_file.h"
 #include "traffic/timecheck/sntp_time_check.h"
 
 namespace torvask {
@@ -84,14 +84,7 @@ std::string DayLogStem(TDateTime utc) {
 }
 
 std::vector<std::string> ReadTextLines(const std::filesystem::path& file) {
-  std::vector<std::string> lines;
-  std::ifstream in(file, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
+  return ReadRegularFileLines(file, kMaxTextFileBytes);
 }
 
 void RunStartup(const StartupDeps& d) {

@@ -119,6 +119,27 @@ TEST_F(ScriptCheckTest, ExpansionStopsOnceTheScriptIsTooLong) {
   EXPECT_EQ(check("$loop.gsc$").messages, Lines{"E900 Too many statements in file"});
 }
 
+TEST_F(ScriptCheckTest, ScriptAndIncludesHoldAtMostOneMegabyteTogether) {
+  // Each file one statement, padded with blanks to its size.
+  const auto padded = [](std::size_t bytes) { return "ONNOPOS" + std::string(bytes - 9, ' ') + "\r\n"; };
+  const std::string quarters = "$q$\n$q$\n$q$\n";
+  const std::size_t rest = kMaxScriptBytes / 4 - (quarters.size() + 3);  // what the script leaves of a quarter
+  for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h"}) write(name, padded(kMaxScriptBytes));
+  write("q", padded(kMaxScriptBytes / 4));
+  write("r", padded(rest));
+  write("s", padded(rest + 1));
+  struct Row {
+    const char* name;
+    std::string script;
+    Lines messages;
+  } rows[] = {
+      {"eight files of 1 MB", "$a$\n$b$\n$c$\n$d$\n$e$\n$f$\n$g$\n$h$", {"E900 Too many statements in file"}},
+      {"exactly 1 MB together", quarters + "$r$", {}},
+      {"one byte more", quarters + "$s$", {"E900 Too many statements in file"}},
+  };
+  for (const Row& row : rows) EXPECT_EQ(check(row.script).messages, row.messages) << row.name;
+}
+
 TEST(ScriptWords, NextWordAndNextQuoted) {
   struct Row {
     bool quoted;

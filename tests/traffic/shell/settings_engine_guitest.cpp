@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QWidget>
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -296,6 +298,44 @@ TEST_F(SettingsEngineTest, ScriptFileIsTakenFromTheScriptsFolderOnly) {
   huge->engine->LoadSettings(ini());
   EXPECT_EQ(memo(*huge), "{ huge.gsc was not loaded: a script file may hold at most 1 MB }");
   EXPECT_EQ(huge->get(Edit(kScript, "Edit1")).s, "huge{}.gsc");
+}
+
+TEST_F(SettingsEngineTest, ScriptFileThatIsNoRegularFileIsRefusedAndTheWindowSaysWhy) {
+  const std::filesystem::path scripts = appdir_ / "skarnel-scripts";
+  std::filesystem::create_directories(scripts);
+  // A pipe that no writer ever opens, and a link to an endless device.
+  ASSERT_EQ(::mkfifo((scripts / "pipe.gsc").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", scripts / "zero.gsc");
+  const struct {
+    const char* name;
+    const char* memo;
+  } rows[] = {
+      {"pipe.gsc", "{ pipe.gsc was not loaded: it is a named pipe, not a regular file }"},
+      {"zero.gsc", "{ zero.gsc was not loaded: it is a character device, not a regular file }"},
+  };
+  for (const auto& row : rows) {
+    writeFile(std::string("[script]\nfilename=") + row.name + "\nactive=1\n");
+    auto p = program();
+    p->engine->LoadSettings(ini());
+    auto* memo = p->controls.window(kScript)->findChild<QPlainTextEdit*>("Memo1");
+    ASSERT_TRUE(memo);
+    EXPECT_EQ(memo->toPlainText(), row.memo);
+    EXPECT_EQ(p->get(Edit(kScript, "Edit1")).s, row.name);
+  }
+}
+
+TEST_F(SettingsEngineTest, SessionNumberGrowsByOneUpToTheLargest) {
+  const struct {
+    const char* stored;
+    const char* saved;
+  } rows[] = {{"41", "42"}, {"-5", "-4"}, {"2147483646", "2147483647"}, {"2147483647", "2147483647"}};
+  for (const auto& row : rows) {
+    writeFile(std::string("[main]\nsession=") + row.stored + "\n");
+    auto p = program();
+    p->engine->LoadSettings(ini());
+    ASSERT_TRUE(p->engine->SaveSettings(ini()));
+    EXPECT_EQ(IniFile(ini()).readString("main", "session"), row.saved) << row.stored;
+  }
 }
 
 struct LocaleCase {
