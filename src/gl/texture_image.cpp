@@ -3,10 +3,13 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <QFile>
 #include <QImageReader>
 #include <QString>
 #include <algorithm>
 #include <utility>
+
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -28,7 +31,9 @@ QSize TextureSizeFor(QSize picture, QSize limit) {
 }
 
 QImage DecodeTextureImage(const std::filesystem::path& file, QSize limit) {
-  QImageReader reader(QString::fromStdString(file.string()));
+  QFile picture;  // a refused file stays closed: the reader reads nothing
+  picture.open(OpenRegularFile(file), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+  QImageReader reader(&picture);
   const QSize size = reader.size();
   if (!size.isValid() || size.isEmpty()) return {};
   reader.setScaledSize(TextureSizeFor(size, limit));

@@ -1,9 +1,11 @@
 #include "tools/windows/calibration_window.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPixmap>
 
+#include "platform/regular_file.h"
 #include "ui/controls.h"
 
 namespace torvask {
@@ -27,7 +29,9 @@ Tfocal::Tfocal(const QString& objectName, const QString& caption)
 }
 
 bool Tfocal::loadPicture(const std::filesystem::path& file) {
-  QImageReader reader(QString::fromStdString(file.string()));
+  QFile picture;  // a refused file stays closed: the reader reads nothing
+  picture.open(OpenRegularFile(file), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+  QImageReader reader(&picture);
   picture_ = reader.read();
   Image1->setPixmap(QPixmap::fromImage(picture_));
   Image1->resize(picture_.size());

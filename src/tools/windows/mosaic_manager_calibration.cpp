@@ -2,6 +2,7 @@
 // for a picture of skarnel-mosaic, saved as its calibration file.
 #include <QEvent>
 #include <QGridLayout>
+#include <QFile>
 #include <QImageReader>
 #include <QPixmap>
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/dialogs.h"
+#include "platform/regular_file.h"
 #include "platform/text_helpers.h"
 #include "tools/core/mosaic_calibration.h"
 #include "tools/windows/calibration_window.h"
@@ -141,7 +143,9 @@ std::filesystem::path Tfosat::selectedPicture() const {
 
 void Tfosat::FileListBox1Click() {
   const std::filesystem::path file = selectedPicture();
-  QImageReader reader(QString::fromStdString(file.string()));
+  QFile picture;  // a refused file stays closed: the reader reads nothing
+  picture.open(OpenRegularFile(file), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+  QImageReader reader(&picture);
   reader.setScaledSize(reader.size().scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio));
   Image2->setPixmap(QPixmap::fromImage(reader.read()));
 }

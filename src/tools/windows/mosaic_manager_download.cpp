@@ -1,10 +1,12 @@
 // The manager's Download tab: the picture of a radar window's area.
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QFile>
 #include <QImageReader>
 #include <QPixmap>
 
 #include "platform/dialogs.h"
+#include "platform/regular_file.h"
 #include "platform/text_helpers.h"
 #include "tools/core/mosaic_calibration.h"
 #include "tools/windows/mosaic_manager.h"
@@ -181,7 +183,9 @@ void Tfosat::finishDownload(const MosaicResult& result) {
     Button1->show();
     return;
   }
-  QImageReader reader(QString::fromStdString(picture_.string()));
+  QFile file;  // a refused file stays closed: the reader reads nothing
+  file.open(OpenRegularFile(picture_), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+  QImageReader reader(&file);
   reader.setScaledSize(QSize(kPreviewSide, kPreviewSide));
   Image1->setPixmap(QPixmap::fromImage(reader.read()));
   Image1->show();
