@@ -1,5 +1,9 @@
 #include "receiver/device/replay_device.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -78,6 +82,33 @@ std::vector<std::string> SplitFiles(std::string_view list) {
     list.remove_prefix(comma + 1);
   }
   return files;
+}
+
+// A recording may also be a named pipe or a device that another program
+// feeds; the open must not wait for that writer, as it happens on the GUI
+// thread. A pipe that nobody writes into reads as an empty recording.
+int OpenWithoutWaiting(const std::string& name) {
+  return ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+// The errno that keeps the file from being a recording; 0 when it can be read.
+int ReplayFileProblem(const std::string& name) {
+  const int fd = OpenWithoutWaiting(name);
+  if (fd < 0) return errno;
+  struct stat info {};
+  const int problem = ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+  ::close(fd);
+  return problem;
+}
+
+// The recording for reading; its reads wait for data again (on the reader thread).
+std::FILE* OpenReplayFile(const std::string& name) {
+  const int fd = OpenWithoutWaiting(name);
+  if (fd < 0) return nullptr;
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (!file) ::close(fd);
+  return file;
 }
 
 }  // namespace
@@ -162,12 +193,7 @@ std::uint32_t ReplayDevice::deviceCount() {
   whyNoDevice_.clear();
   for (std::uint32_t index = 0; index < options_.devices; ++index) {
     const std::string name = fileFor(index);
-    // A folder opens but does not read: the first byte tells.
-    std::FILE* file = std::fopen(name.c_str(), "rb");
-    const bool readable = file && !(std::fgetc(file) == EOF && std::ferror(file));
-    const int reason = errno;
-    if (file) std::fclose(file);
-    if (!readable) {
+    if (const int reason = ReplayFileProblem(name)) {
       whyNoDevice_ = "Cannot read replay file " + name + ": " + std::strerror(reason);
       return 0;
     }
@@ -195,7 +221,7 @@ int ReplayDevice::open(SdrHandle& handle, std::uint32_t index) {
   for (const auto& tuner : tuners_) {
     if (tuner->index == index) return -1;
   }
-  std::FILE* file = std::fopen(fileFor(index).c_str(), "rb");
+  std::FILE* file = OpenReplayFile(fileFor(index));
   if (!file) return -3;
   auto tuner = std::make_unique<Tuner>();
   tuner->index = index;

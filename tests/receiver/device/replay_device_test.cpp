@@ -1,14 +1,19 @@
 #include "fixtures/temp_folder.h"
 #include "receiver/device/replay_device.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -162,6 +167,30 @@ TEST_F(ReplayFiles, UnreadableFileIsNoDeviceAndSaysWhy) {
     EXPECT_EQ(device.deviceCount(), row.why.empty() ? 2u : 0u);
     EXPECT_EQ(device.whyNoDevice(), row.why);
   }
+}
+
+TEST_F(ReplayFiles, NamedPipeIsARecordingThatOpensWithoutWaitingForItsWriter) {
+  const fs::path pipe = dir_ / "live.iq";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  ReplayDevice device(options({pipe.string()}));
+  SdrHandle handle = nullptr;
+  // On a thread of its own: a call that waits for a writer fails the test,
+  // and a writer that comes and goes then lets it end.
+  auto opened = std::async(std::launch::async, [&] {
+    return std::make_pair(device.deviceCount(), device.open(handle, 0));
+  });
+  if (opened.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    ADD_FAILURE() << "the device waits for a writer of the pipe";
+    for (int i = 0; i < 2; ++i) {
+      const int writer = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+      if (writer >= 0) ::close(writer);
+    }
+  }
+  const auto [count, result] = opened.get();
+  EXPECT_EQ(count, 2u);
+  EXPECT_EQ(device.whyNoDevice(), "");
+  EXPECT_EQ(result, 0);
+  if (handle) device.close(handle);
 }
 
 struct FreqCase {
