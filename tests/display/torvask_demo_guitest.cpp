@@ -17,8 +17,8 @@
 #include "binned_fixture.h"
 #include "fixtures/temp_folder.h"
 #include "platform/ini_file.h"
+#include "radar_pixels.h"
 #include "torvask_child.h"
-#include "traffic/core/colour_tables.h"
 #include "traffic/shell/app_context.h"
 #include "wingrab/window_grab.h"
 
@@ -26,44 +26,10 @@ namespace {
 
 using namespace torvask;
 using namespace torvask_child;
+using namespace radar_pixels;
 
-// Rows at the top where the head-up display, clock and status lines stand.
-constexpr int kHeaderRows = 60;
 // A symbol's square frame alone has more.
 constexpr int kEnoughPixels = 20;
-
-QRgb PixelOf(const ColorTriple& colour) {
-  const std::int32_t c = ColorOfRGB(colour);
-  return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-// Pixels of symbols, lines and label text in the colours of airborne
-// traffic (active, climbing, descending) in each quarter around the
-// picture's centre: top left, top right, bottom left, bottom right. Strokes
-// touch the radar background; the inside of a panel in the same colour
-// (white) does not.
-std::array<int, 4> AircraftPixelsPerQuadrant(const QImage& picture) {
-  const auto& dc = DefaultColourTables().displaycolors;
-  const QRgb background = PixelOf(dc[kColorRadarBackground]);
-  const std::array<QRgb, 3> aircraft{PixelOf(dc[kColorActive]), PixelOf(dc[kColorUserFirst + 2]),
-                                     PixelOf(dc[kColorUserFirst + 3])};
-  const auto onBackground = [&](int x, int y) {
-    return (x > 0 && picture.pixel(x - 1, y) == background) ||
-           (x + 1 < picture.width() && picture.pixel(x + 1, y) == background) ||
-           picture.pixel(x, y - 1) == background ||
-           (y + 1 < picture.height() && picture.pixel(x, y + 1) == background);
-  };
-  std::array<int, 4> counts{};
-  const int cx = picture.width() / 2, cy = picture.height() / 2;
-  for (int y = kHeaderRows; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x) {
-      const QRgb pixel = picture.pixel(x, y);
-      if (std::find(aircraft.begin(), aircraft.end(), pixel) == aircraft.end() || !onBackground(x, y))
-        continue;
-      ++counts[std::size_t((y >= cy ? 2 : 0) + (x >= cx ? 1 : 0))];
-    }
-  return counts;
-}
 
 // Pixels of the colour on the picture below the head-up display.
 int PixelsOfColour(const QImage& picture, QRgb colour) {
