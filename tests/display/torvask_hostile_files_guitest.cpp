@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <numeric>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -106,6 +107,8 @@ const HostileCase kCases[] = {
      },
      {"1 was not read: it is larger than"}},
 };
+
+void PrintTo(const HostileCase& row, std::ostream* out) { *out << row.name; }
 
 class TorvaskHostileFiles : public ::testing::TestWithParam<HostileCase> {};
 
