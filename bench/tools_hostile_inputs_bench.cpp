@@ -1,5 +1,7 @@
 // The work that hostile input files cost the tool windows' logic: the
-// script check of a large script full of comments; the Aircraft Details
+// script check of a large script full of comments and of a short script
+// that includes a chain of eight files of 1 MB (with the process's peak
+// resident size, peak_rss_kb); the Aircraft Details
 // page: the normal page made in its child process and in this process (the
 // difference is what the child costs), and the time until each hostile
 // stylesheet is refused, with the largest resident size of the page's child
@@ -199,6 +201,28 @@ const bool kRegistered = [] {
         ->Unit(benchmark::kMillisecond);
   return true;
 }();
+
+double PeakResidentKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss);
+}
+
+// A script of a few bytes that includes a chain of eight files of 1 MB:
+// each file includes the next on its first line, then holds empty lines.
+void ScriptCheckOfEightMegabyteIncludes(benchmark::State& state) {
+  const std::filesystem::path folder = MakeTempFolder("bench-includes");
+  for (int n = 1; n <= 8; ++n) {
+    std::string file = n < 8 ? "$" + std::to_string(n + 1) + "$\r\n" : std::string();
+    file.resize(1u << 20, '\n');
+    std::ofstream(folder / std::to_string(n), std::ios::binary) << file;
+  }
+  const std::string script = "{ a short script } $1$";
+  for (auto _ : state) benchmark::DoNotOptimize(CompileScript(script, folder));
+  state.counters["peak_rss_kb"] = PeakResidentKb();
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(ScriptCheckOfEightMegabyteIncludes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
