@@ -3,7 +3,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <QFile>
+#include <QBuffer>
+#include <QByteArray>
 #include <QImageReader>
 #include <QString>
 #include <algorithm>
@@ -31,9 +32,10 @@ QSize TextureSizeFor(QSize picture, QSize limit) {
 }
 
 QImage DecodeTextureImage(const std::filesystem::path& file, QSize limit) {
-  QFile picture;  // a refused file stays closed: the reader reads nothing
-  picture.open(OpenRegularFile(file), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-  QImageReader reader(&picture);
+  // Read whole first: a named pipe in the picture's place must not hold the window.
+  QByteArray bytes = QByteArray::fromStdString(ReadRegularFile(file, kMaxPictureFileBytes).data);
+  QBuffer buffer(&bytes);
+  QImageReader reader(&buffer);
   const QSize size = reader.size();
   if (!size.isValid() || size.isEmpty()) return {};
   reader.setScaledSize(TextureSizeFor(size, limit));

@@ -1,25 +1,26 @@
 #include "platform/regular_file.h"
 
-#include <errno.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cstdint>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <set>
 
+#include "platform/capped_read.h"
+
 namespace {
 
-std::string KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a named pipe";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISSOCK(mode)) return "a socket";
+// For the message only: the file was already refused on its open descriptor.
+std::string KindOf(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return "no regular file";
+  if (S_ISDIR(info.st_mode)) return "a folder";
+  if (S_ISFIFO(info.st_mode)) return "a named pipe";
+  if (S_ISCHR(info.st_mode)) return "a character device";
+  if (S_ISBLK(info.st_mode)) return "a block device";
+  if (S_ISSOCK(info.st_mode)) return "a socket";
   return "no regular file";
 }
 
@@ -38,36 +39,6 @@ void SayRefused(const std::filesystem::path& path, const std::string& problem) {
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-// The descriptor of the open regular file, or -1 with `status` and `problem` set.
-int OpenChecked(const std::filesystem::path& path, std::size_t maxBytes, RegularFileRead& result) {
-  // O_NONBLOCK: a named pipe opens at once instead of waiting for a writer.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) {
-      result.status = RegularFileRead::Status::Missing;
-    } else {
-      result.status = RegularFileRead::Status::Refused;
-      result.problem = std::strerror(errno);
-    }
-    return -1;
-  }
-  struct stat info {};
-  result.status = RegularFileRead::Status::Refused;
-  if (::fstat(fd, &info) != 0) {
-    result.problem = std::strerror(errno);
-  } else if (!S_ISREG(info.st_mode)) {
-    result.problem = "it is " + KindOf(info.st_mode) + ", not a regular file";
-  } else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-    result.status = RegularFileRead::Status::TooLarge;
-    result.problem = "it is larger than " + SizeInWords(maxBytes);
-  } else {
-    result.status = RegularFileRead::Status::Read;
-    return fd;
-  }
-  ::close(fd);
-  return -1;
-}
-
 }  // namespace
 
 std::string SizeInWords(std::size_t bytes) {
@@ -78,32 +49,30 @@ std::string SizeInWords(std::size_t bytes) {
 
 RegularFileRead ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes) {
   RegularFileRead result;
-  const int fd = OpenChecked(path, maxBytes, result);
-  if (fd >= 0) {
-    // The file may grow while it is read: one byte more than the cap tells.
-    char buf[65536];
-    while (result.status == RegularFileRead::Status::Read) {
-      const std::size_t left = maxBytes - result.data.size();
-      const std::size_t want = left >= sizeof buf ? sizeof buf : left + 1;
-      const ssize_t n = ::read(fd, buf, want);
-      if (n < 0 && errno == EINTR) continue;
-      if (n == 0) break;
-      if (n < 0) {
-        result.status = RegularFileRead::Status::Refused;
-        result.problem = std::strerror(errno);
-      } else if (result.data.size() + static_cast<std::size_t>(n) > maxBytes) {
-        result.status = RegularFileRead::Status::TooLarge;
-        result.problem = "it is larger than " + SizeInWords(maxBytes);
-      } else {
-        result.data.append(buf, static_cast<std::size_t>(n));
-      }
-    }
-    ::close(fd);
+  errno = 0;
+  const CappedRead read = ReadRegularFileCapped(path, maxBytes, LastLink::Follow, result.data);
+  const int error = errno;
+  switch (read) {
+    case CappedRead::Read:
+      result.status = RegularFileRead::Status::Read;
+      return result;
+    case CappedRead::Missing:
+      result.status = RegularFileRead::Status::Missing;
+      return result;
+    case CappedRead::NotRegular:
+      result.status = RegularFileRead::Status::Refused;
+      result.problem = "it is " + KindOf(path) + ", not a regular file";
+      break;
+    case CappedRead::TooLarge:
+      result.status = RegularFileRead::Status::TooLarge;
+      result.problem = "it is larger than " + SizeInWords(maxBytes);
+      break;
+    case CappedRead::Failed:
+      result.status = RegularFileRead::Status::Refused;
+      result.problem = error != 0 ? std::strerror(error) : "it cannot be read";
+      break;
   }
-  if (result.refused()) {
-    result.data.clear();
-    SayRefused(path, result.problem);
-  }
+  SayRefused(path, result.problem);
   return result;
 }
 
@@ -123,15 +92,4 @@ std::vector<std::string> LinesOf(std::string_view text) {
 
 std::vector<std::string> ReadRegularFileLines(const std::filesystem::path& path, std::size_t maxBytes) {
   return LinesOf(ReadRegularFile(path, maxBytes).data);
-}
-
-int OpenRegularFile(const std::filesystem::path& path) {
-  RegularFileRead result;
-  const int fd = OpenChecked(path, static_cast<std::size_t>(-1), result);
-  if (fd < 0) {
-    if (result.refused()) SayRefused(path, result.problem);
-    return -1;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Reading files that come from outside the program: named by the user or
-// found in one of its folders. The open never waits (a named pipe without a
+// found in one of its folders, through ReadRegularFileCapped
+// (platform/capped_read.h). The open never waits (a named pipe without a
 // writer would hold it forever), the open file must be a regular file (a
 // link to one is fine; a link to /dev/zero is a character device), and a
 // file larger than the caller's cap is refused whole instead of cut short,
@@ -16,6 +17,9 @@
 
 // The cap of files without one of their own (settings and INI files, lists).
 inline constexpr std::size_t kMaxTextFileBytes = 16u << 20;
+// Pictures (the globe's texture, mosaic pictures) are read whole before
+// they are decoded.
+inline constexpr std::size_t kMaxPictureFileBytes = 64u << 20;
 
 struct RegularFileRead {
   enum class Status { Read, Missing, Refused, TooLarge };
@@ -35,11 +39,6 @@ std::vector<std::string> ReadRegularFileLines(const std::filesystem::path& path,
 // LF ends a line and a CR before it is dropped; a last line without LF
 // counts too.
 std::vector<std::string> LinesOf(std::string_view text);
-
-// Opens the file for reading under the same rules, for readers that take a
-// descriptor; the descriptor (blocking again, close-on-exec) or -1. A refused
-// file is said as above.
-int OpenRegularFile(const std::filesystem::path& path);
 
 // "1 MB", "64 KB" or "100 bytes": a cap in the words of a message.
 std::string SizeInWords(std::size_t bytes);

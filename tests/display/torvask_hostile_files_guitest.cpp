@@ -119,11 +119,7 @@ TEST_P(TorvaskHostileFiles, StartsPollsDrawsAndSaysWhatItRefused) {
   ASSERT_TRUE(display.ok()) << "needs Xvfb";
   FakeDecoderServer feed;
   TorvaskHome home;
-  {
-    IniFile ini(home.settings());
-    ini.writeInteger("datasource", "rtlport", feed.port());
-    ini.save();
-  }
+  StoreServerOne(home.settings(), feed);
   row.make(home.dir());
 
   QProcess program;
@@ -208,6 +204,7 @@ class TorvaskSettingsPipe : public TorvaskHomeTest {
 // ended by the test.
 TEST_F(TorvaskSettingsPipe, StartsWithDefaultsAndSavesItsSettingsInThePipesPlace) {
   const fs::path settings = dir / "skarnel.ini";
+  fs::remove(settings);  // server 1 is pointed at the feed once the program is built
   ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
   FakeDecoderServer feed;
   testing::internal::CaptureStderr();

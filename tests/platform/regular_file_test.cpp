@@ -10,6 +10,7 @@
 #include <fstream>
 #include <future>
 #include <string>
+#include <vector>
 
 #include "fixtures/temp_folder.h"
 
@@ -45,7 +46,7 @@ class RegularFileTest : public ::testing::Test {
   const fs::path dir;
 };
 
-TEST_F(RegularFileTest, ReadsRegularFilesOnlyAndNothingBeyondTheCap) {
+TEST_F(RegularFileTest, ReadsRegularFilesOnlyAndSaysWhyItRefusesAFile) {
   using Status = RegularFileRead::Status;
   const struct {
     const char* name;
@@ -74,16 +75,6 @@ TEST_F(RegularFileTest, ReadsRegularFilesOnlyAndNothingBeyondTheCap) {
   }
 }
 
-TEST_F(RegularFileTest, OpensForDescriptorReadersUnderTheSameRules) {
-  const int plain = OpenRegularFile(dir / "link-to-plain");
-  ASSERT_GE(plain, 0);
-  EXPECT_EQ(::fcntl(plain, F_GETFL) & O_NONBLOCK, 0);  // reads wait as usual again
-  EXPECT_NE(::fcntl(plain, F_GETFD) & FD_CLOEXEC, 0);
-  ::close(plain);
-  for (const char* name : {"pipe", "link-to-zero", "folder", "missing"})
-    EXPECT_EQ(OpenRegularFile(dir / name), -1) << name;
-}
-
 TEST_F(RegularFileTest, SaysARefusedFileOnceAndAMissingOneNever) {
   testing::internal::CaptureStderr();
   ReadBounded(dir / "pipe", 100);
@@ -92,6 +83,18 @@ TEST_F(RegularFileTest, SaysARefusedFileOnceAndAMissingOneNever) {
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(said, std::string(program_invocation_short_name) + ": " + (dir / "pipe").string() +
                       " was not read: it is a named pipe, not a regular file\n");
+}
+
+TEST(LinesOf, EndsLinesAtLfAndDropsTheCrBeforeIt) {
+  using Lines = std::vector<std::string>;
+  const struct {
+    const char* text;
+    Lines lines;
+  } rows[] = {
+      {"", {}},         {"\n", {""}},          {"a\r\nb", {"a", "b"}},
+      {"a\n", {"a"}},   {"a\rb\n", {"a\rb"}}, {"a\n\r\nb\r", {"a", "", "b"}},
+  };
+  for (const auto& row : rows) EXPECT_EQ(LinesOf(row.text), row.lines) << row.text;
 }
 
 TEST(SizeInWords, NamesWholeMegabytesAndKilobytes) {

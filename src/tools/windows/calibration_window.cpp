@@ -1,6 +1,7 @@
 #include "tools/windows/calibration_window.h"
 
-#include <QFile>
+#include <QBuffer>
+#include <QByteArray>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -29,9 +30,10 @@ Tfocal::Tfocal(const QString& objectName, const QString& caption)
 }
 
 bool Tfocal::loadPicture(const std::filesystem::path& file) {
-  QFile picture;  // a refused file stays closed: the reader reads nothing
-  picture.open(OpenRegularFile(file), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-  QImageReader reader(&picture);
+  // Read whole first: a named pipe in the picture's place must not hold the window.
+  QByteArray bytes = QByteArray::fromStdString(ReadRegularFile(file, kMaxPictureFileBytes).data);
+  QBuffer buffer(&bytes);
+  QImageReader reader(&buffer);
   picture_ = reader.read();
   Image1->setPixmap(QPixmap::fromImage(picture_));
   Image1->resize(picture_.size());

@@ -2,7 +2,8 @@
 // for a picture of skarnel-mosaic, saved as its calibration file.
 #include <QEvent>
 #include <QGridLayout>
-#include <QFile>
+#include <QBuffer>
+#include <QByteArray>
 #include <QImageReader>
 #include <QPixmap>
 #include <algorithm>
@@ -143,9 +144,10 @@ std::filesystem::path Tfosat::selectedPicture() const {
 
 void Tfosat::FileListBox1Click() {
   const std::filesystem::path file = selectedPicture();
-  QFile picture;  // a refused file stays closed: the reader reads nothing
-  picture.open(OpenRegularFile(file), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-  QImageReader reader(&picture);
+  // Read whole first: a named pipe in the picture's place must not hold the window.
+  QByteArray bytes = QByteArray::fromStdString(ReadRegularFile(file, kMaxPictureFileBytes).data);
+  QBuffer buffer(&bytes);
+  QImageReader reader(&buffer);
   reader.setScaledSize(reader.size().scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio));
   Image2->setPixmap(QPixmap::fromImage(reader.read()));
 }

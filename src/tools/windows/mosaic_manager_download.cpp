@@ -1,7 +1,8 @@
 // The manager's Download tab: the picture of a radar window's area.
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QFile>
+#include <QBuffer>
+#include <QByteArray>
 #include <QImageReader>
 #include <QPixmap>
 
@@ -183,9 +184,10 @@ void Tfosat::finishDownload(const MosaicResult& result) {
     Button1->show();
     return;
   }
-  QFile file;  // a refused file stays closed: the reader reads nothing
-  file.open(OpenRegularFile(picture_), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-  QImageReader reader(&file);
+  // Read whole first: a named pipe in the picture's place must not hold the window.
+  QByteArray bytes = QByteArray::fromStdString(ReadRegularFile(picture_, kMaxPictureFileBytes).data);
+  QBuffer buffer(&bytes);
+  QImageReader reader(&buffer);
   reader.setScaledSize(QSize(kPreviewSide, kPreviewSide));
   Image1->setPixmap(QPixmap::fromImage(reader.read()));
   Image1->show();
