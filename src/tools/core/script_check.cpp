@@ -112,7 +112,6 @@ class IncludeExpander {
           open.push_back(std::move(*included));
           continue;
         }
-        if (overBudget_) break;
       }
       out.push_back(std::move(line));
     }
