@@ -6,18 +6,17 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fixtures/temp_folder.h"
+
 using namespace torvask;
 
 namespace {
 
 class SettingsSecretTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::path(SUITE_BINARY_DIR) / "test-tmp" /
-           ("settings_secret_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
+  // A folder of its own: the same case may run at once in another process
+  // (the whole program also runs shuffled).
+  void SetUp() override { dir_ = MakeTempFolder("settings_secret"); }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::filesystem::path keyFile() const { return dir_ / "skarnel" / "settings.key"; }
 
