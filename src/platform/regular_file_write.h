@@ -1,0 +1,24 @@
+#pragma once
+// Writing files in the program's own folders that are appended to or
+// rewritten in place (logs, pages made for a window, pictures). The open
+// never waits: a named pipe without a reader would hold it, and the window
+// with it, forever. Only a regular file is written (a link to one is fine);
+// a named pipe, a device or a folder is refused and said once per path on
+// standard error, "<program>: <path> was not written: <why>". A missing
+// folder is said nowhere. Files replaced whole go through
+// WriteFileAtomically (platform/atomic_file.h) instead.
+#include <filesystem>
+#include <string_view>
+
+enum class WriteMode {
+  Append,          // made when missing
+  AppendExisting,  // a missing file is not made again
+  Replace,         // made when missing, emptied otherwise
+};
+
+// A descriptor (close-on-exec, writes that wait) on the regular file, or -1.
+int OpenForWriting(const std::filesystem::path& path, WriteMode mode);
+
+// Opens the file, writes all of data and closes it; false when the file was
+// refused or a write failed.
+bool WriteToRegularFile(const std::filesystem::path& path, std::string_view data, WriteMode mode);
