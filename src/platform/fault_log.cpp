@@ -2,7 +2,8 @@
 
 #include <cstdio>
 #include <exception>
-#include <fstream>
+
+#include "platform/regular_file_write.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ void FaultLog::report(const std::string& place, const std::string& message) noex
     const std::string line = UtcStamp(clock_) + " " + OneLine(place) + ": " + text;
     err_ << line << '\n' << std::flush;
     // The program's files end their lines with CR LF. A log that cannot be
-    // written still leaves the line on standard error.
-    std::ofstream(file_, std::ios::binary | std::ios::app) << line << "\r\n";
+    // written (or is no regular file) still leaves the line on standard error.
+    WriteToRegularFile(file_, line + "\r\n", WriteMode::Append);
   } catch (...) {
   }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "fixtures/waits_on_pipe.h"
 #include "folder_fixture.h"
 
 namespace {
@@ -73,6 +76,38 @@ TEST_F(FaultLogTest, WithoutItsFolderTheFaultStillReachesStandardError) {
   log.report("tick", "x");
   EXPECT_EQ(err.str(), "2026-05-01 09:05:03 tick: x\n");
   EXPECT_FALSE(std::filesystem::exists(folder_ / "gone"));
+}
+
+// The fault still reaches standard error at once, and the file is named
+// there once as not written.
+TEST_F(FaultLogTest, ALogThatIsNoRegularFileIsLeftAlone) {
+  ASSERT_EQ(::mkfifo((folder_ / "pipe").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/null", folder_ / "null");
+  std::filesystem::create_directory(folder_ / "folder");
+  const struct {
+    const char* name;
+    const char* problem;
+  } rows[] = {
+      {"pipe", "it is a named pipe, not a regular file"},
+      {"null", "it is a character device, not a regular file"},
+      {"folder", "it is a folder, not a regular file"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::filesystem::path path = folder_ / row.name;
+    std::ostringstream caseErr;
+    FaultLog log(path, caseErr, clock);
+    testing::internal::CaptureStderr();
+    const bool ended = EndsWithoutWaitingOn(path, [&] {
+      log.report("tick", "x");
+      log.report("frame", "y");
+    });
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(ended) << "the report waited for a reader";
+    EXPECT_EQ(caseErr.str(), "2026-05-01 09:05:03 tick: x\n2026-05-01 09:05:03 frame: y\n");
+    EXPECT_EQ(said, std::string(program_invocation_short_name) + ": " + path.string() +
+                        " was not written: " + row.problem + "\n");
+  }
 }
 
 TEST_F(FaultLogTest, CaughtFailuresGiveTheirText) {

@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <future>
 #include <iterator>
 #include <string>
 
+#include "fixtures/waits_on_pipe.h"
 #include "folder_fixture.h"
 
 namespace {
@@ -21,8 +21,6 @@ std::string FileText(const std::filesystem::path& file) {
 
 class RegularFileWriteTest : public FolderFixture {};
 
-// Each write runs on a thread of its own: an open that waits for a reader
-// is seen as a write that never ends, not as a hung test.
 TEST_F(RegularFileWriteTest, WritesOnlyARegularFileAndNeverWaits) {
   std::ofstream(folder_ / "log") << "old\r\n";
   ASSERT_EQ(::mkfifo((folder_ / "pipe").c_str(), 0600), 0);
@@ -57,17 +55,11 @@ TEST_F(RegularFileWriteTest, WritesOnlyARegularFileAndNeverWaits) {
     SCOPED_TRACE(row.name);
     const std::filesystem::path path = folder_ / row.name;
     testing::internal::CaptureStderr();
-    auto write = std::async(std::launch::async, [&] { return WriteToRegularFile(path, "new", row.mode); });
-    const bool ended = write.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
-    if (!ended) {
-      // Lets the waiting open end, so the test can report it.
-      const int unblock = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-      write.wait();
-      if (unblock >= 0) ::close(unblock);
-    }
+    bool written = false;
+    const bool ended = EndsWithoutWaitingOn(path, [&] { written = WriteToRegularFile(path, "new", row.mode); });
     const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(ended) << "the open waited";
-    EXPECT_EQ(write.get(), row.written);
+    EXPECT_EQ(written, row.written);
     if (std::filesystem::is_regular_file(path) || row.written) {
       EXPECT_EQ(FileText(path), row.text);
     }

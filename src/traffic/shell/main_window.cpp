@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
-#include <fstream>
 #include <system_error>
 
 #include "platform/atomic_file.h"
@@ -16,6 +15,7 @@
 #include "platform/fault_log.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
+#include "platform/regular_file_write.h"
 #include "platform/single_instance.h"
 #include "traffic/settings/control_names.h"
 #include "traffic/shell/failure_filter.h"
@@ -317,7 +317,8 @@ void TForm1::makeFoldersAndErrorLog() {
   for (const char* folder : {"skarnel-routes", "skarnel-img", "skarnel-logs", "userdata"})
     std::filesystem::create_directories(dir / folder, ec);
   const std::filesystem::path log = dir / "skarnel-logs" / "skarnel-error.log";
-  if (!std::filesystem::exists(log, ec)) std::ofstream(log, std::ios::binary);
+  // Appending nothing makes it when missing and leaves it as it is.
+  WriteToRegularFile(log, {}, WriteMode::Append);
 }
 
 void TForm1::buReceiveClick() {
