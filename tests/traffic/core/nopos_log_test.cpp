@@ -1,11 +1,13 @@
 #include "traffic/core/nopos_log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "fixtures/temp_folder.h"
+#include "fixtures/waits_on_pipe.h"
 
 using namespace torvask;
 
@@ -72,6 +74,47 @@ TEST_F(NoPositionLogTest, ARemovedLogStaysRemoved) {
 TEST_F(NoPositionLogTest, StartFailsWhereNoFileCanBeMade) {
   EXPECT_FALSE(log.Start(dir / "missing-folder" / "day.bst"));
   EXPECT_FALSE(log.open());
+}
+
+// A named pipe without a reader as the log, or put in the log's place while
+// it is on: nothing waits for a reader, and the log is neither reported as
+// running nor written. A named pipe as an existing .bst file is never opened.
+TEST_F(NoPositionLogTest, ANamedPipeInPlaceOfAFileIsNotWaitedFor) {
+  const struct {
+    const char* name;
+    const char* bst;
+    const char* pipe;  // below the test's folder
+    bool pipeAfterStart;
+    bool started;
+    bool appended;
+  } rows[] = {
+      {"the .bst file", "pipe.bst", "pipe.bst", false, true, true},
+      {"the log", "day.bst", "nopos/np-day.bst", false, false, false},
+      {"the log while it is on", "on.bst", "nopos/np-on.bst", true, true, false},
+  };
+  fs::create_directories(dir / "nopos");
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const fs::path pipe = dir / row.pipe;
+    NoPositionLog caseLog;
+    if (row.pipeAfterStart) {
+      ASSERT_TRUE(caseLog.Start(dir / row.bst));
+      fs::remove(pipe);
+    }
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    testing::internal::CaptureStderr();
+    bool started = row.pipeAfterStart, appended = false;
+    EXPECT_TRUE(EndsWithoutWaitingOn(pipe, [&] {
+      if (!started) started = caseLog.Start(dir / row.bst);
+      appended = caseLog.Append({"line\r\n"});
+    })) << "waited for a reader";
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(started, row.started);
+    EXPECT_EQ(appended, row.appended);
+    const bool saysIt = said.find(pipe.string() + " was not written: it is a named pipe, not a regular file") !=
+                        std::string::npos;
+    EXPECT_EQ(saysIt, !row.appended) << said;
+  }
 }
 
 TEST(BstFileNameTest, LocalDateAndTime) {
