@@ -1,7 +1,6 @@
 #include "tools/core/flight_stats_log.h"
 
-#include <fstream>
-
+#include "platform/regular_file_write.h"
 #include "platform/text_helpers.h"
 #include "traffic/settings/settings_locale.h"
 
@@ -39,8 +38,7 @@ void FlightStatsLog::Write(bool success, const std::string& label,
   locale.timeFormat = "hh:nn:ss";
   const std::string time =
       FormatSettingsDateTime(UtcNowFromZone(clock_, startOffsetSec_), locale);
-  std::ofstream out(file_, std::ios::binary | std::ios::app);
-  if (out) out << FlightStatsLogLine(time, success, label, message) << "\r\n";
+  WriteToRegularFile(file_, FlightStatsLogLine(time, success, label, message) + "\r\n", WriteMode::Append);
 }
 
 }  // namespace torvask

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
 #include "fixtures/temp_folder.h"
+#include "fixtures/waits_on_pipe.h"
 #include "platform/atomic_file.h"
 #include "tools/core/flight_stats_log.h"
 
@@ -43,6 +45,20 @@ TEST(FlightStatsLogTest, AFailedWriteIsSilent) {
   FlightStatsLog log(dir / "missing-folder" / "flightstats.log", clock, 0, {});
   log.Write(false, "DLH123", "");
   EXPECT_FALSE(fs::exists(dir / "missing-folder"));
+}
+
+TEST(FlightStatsLogTest, ANamedPipeAsTheLogIsNotWaitedFor) {
+  const fs::path dir = MakeTempFolder("flightstats");
+  const fs::path pipe = dir / "flightstats.log";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  FakeClock clock;
+  FlightStatsLog log(pipe, clock, 0, {});
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(EndsWithoutWaitingOn(pipe, [&] { log.Write(false, "DLH123", ""); })) << "waited for a reader";
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("flightstats.log was not written: it is a named pipe, not a regular file"), std::string::npos)
+      << said;
+  fs::remove_all(dir);
 }
 
 }  // namespace
