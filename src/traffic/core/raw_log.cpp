@@ -1,7 +1,9 @@
 #include "traffic/core/raw_log.h"
 
 #include <cstdio>
-#include <fstream>
+#include <string>
+
+#include "platform/regular_file_write.h"
 
 namespace torvask {
 
@@ -15,11 +17,7 @@ std::string RawLogFileName(TDateTime utc) {
 
 std::filesystem::path CreateRawLog(const std::filesystem::path& logsFolder, TDateTime utc) {
   const std::filesystem::path file = logsFolder / RawLogFileName(utc);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return {};
-  out << kRawLogHeader << "\r\n";
-  out.close();
-  if (!out) return {};
+  if (!WriteToRegularFile(file, std::string(kRawLogHeader) + "\r\n", WriteMode::Replace)) return {};
   return file;
 }
 
