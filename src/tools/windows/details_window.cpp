@@ -6,10 +6,11 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <array>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "platform/cp1252.h"
+#include "platform/regular_file_write.h"
 #include "tools/core/aircraft_db.h"
 #include "tools/core/flight_plan.h"
 #include "traffic/core/aircraft_xml.h"
@@ -239,7 +240,7 @@ void TForm4::fillDatabasePage(const Tflight& f) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const std::filesystem::path page = folder / kPageFile;
-  std::ofstream out(page, std::ios::binary | std::ios::trunc);
+  std::ostringstream out;
   if (env_.database->LookupAircraft(f.hex, sqlaircraft)) {
     WriteAircraftXml(out, sqlaircraft, f.callsign, f.squawk);
     lbtype->setText(ToQString(sqlaircraft.column(kTypeColumn)));
@@ -249,7 +250,7 @@ void TForm4::fillDatabasePage(const Tflight& f) {
     WriteAircraftSkeleton(out, f.hex, f.registration);
     lbtype->clear();
   }
-  out.close();
+  WriteToRegularFile(page, out.str(), WriteMode::Replace);
   WebBrowser1->Navigate(QUrl::fromLocalFile(PathToQString(page)));
 }
 
