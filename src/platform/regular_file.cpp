@@ -1,5 +1,9 @@
 #include "platform/regular_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -39,6 +43,16 @@ RegularFileRead ReadRegularFile(const std::filesystem::path& path, std::size_t m
   }
   SayFileRefused(path, "read", result.problem);
   return result;
+}
+
+bool MayOpenAsRegularFile(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return true;
+  struct stat info {};
+  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  ::close(fd);
+  if (!regular) SayFileRefused(path, "opened", NotRegularFileProblem(path));
+  return regular;
 }
 
 std::vector<std::string> LinesOf(std::string_view text) {

@@ -40,5 +40,11 @@ std::vector<std::string> ReadRegularFileLines(const std::filesystem::path& path,
 // counts too.
 std::vector<std::string> LinesOf(std::string_view text);
 
+// For a file a library opens itself (the aircraft database): false when the
+// path, its links followed, opens without waiting as something other than a
+// regular file, which is then said once as "<path> was not opened: <why>".
+// A file that does not open is left to the library's own failure.
+bool MayOpenAsRegularFile(const std::filesystem::path& path);
+
 // "1 MB", "64 KB" or "100 bytes": a cap in the words of a message.
 std::string SizeInWords(std::size_t bytes);

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/cp1252.h"
+#include "platform/regular_file.h"
 #include "platform/text_helpers.h"
 
 namespace torvask {
@@ -116,7 +117,10 @@ AircraftDb::~AircraftDb() {
 bool AircraftDb::OpenAircraftDatabase(const std::filesystem::path& path) {
   if (db_) CloseAircraftDatabase();
   sqlite3* db = nullptr;
-  int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  // A named pipe or a device there would leave the engine waiting for data
+  // or reading without end.
+  int code = MayOpenAsRegularFile(path) ? sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr)
+                                        : SQLITE_CANTOPEN;
   if (code == SQLITE_OK) {
     // The file comes from outside: its schema may not run functions with
     // side effects, nor may anything write to it but our statements.

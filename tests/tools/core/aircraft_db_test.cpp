@@ -1,6 +1,7 @@
 #include "tools/core/aircraft_db.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "fixtures/aircraft_db.h"
 #include "fixtures/temp_folder.h"
+#include "fixtures/waits_on_pipe.h"
 #include "traffic/core/merge_flight.h"
 
 using namespace torvask;
@@ -68,6 +70,43 @@ TEST_F(AircraftDbTest, OpensOnlyAnExistingDatabaseFile) {
   EXPECT_TRUE(db.OpenAircraftDatabase(fixture->path())) << "the table is not looked for at the open";
   EXPECT_TRUE(db.CloseAircraftDatabase());
   EXPECT_FALSE(db.isOpen());
+}
+
+// The engine is never handed anything but a regular file: the open fails at
+// once with its usual entry and the file is named on standard error.
+TEST_F(AircraftDbTest, OpensNothingButARegularFile) {
+  Fixture();
+  fs::create_symlink(fixture->path(), dir / "link.sqb");
+  ASSERT_EQ(::mkfifo((dir / "pipe.sqb").c_str(), 0600), 0);
+  fs::create_symlink(dir / "pipe.sqb", dir / "pipe-link.sqb");
+  fs::create_symlink("/dev/zero", dir / "zero.sqb");
+  fs::create_directory(dir / "folder.sqb");
+  const struct {
+    const char* name;
+    const char* problem;  // none: it opens
+  } rows[] = {
+      {"link.sqb", nullptr},
+      {"pipe.sqb", "it is a named pipe, not a regular file"},
+      {"pipe-link.sqb", "it is a named pipe, not a regular file"},
+      {"zero.sqb", "it is a character device, not a regular file"},
+      {"folder.sqb", "it is a folder, not a regular file"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const fs::path path = dir / row.name;
+    log.clear();
+    testing::internal::CaptureStderr();
+    bool opened = false;
+    const bool ended = EndsWithoutWaitingOn(dir / "pipe.sqb", [&] { opened = db.OpenAircraftDatabase(path); });
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(ended) << "the open waited";
+    EXPECT_EQ(opened, row.problem == nullptr);
+    EXPECT_EQ(log, std::vector<std::string>{row.problem ? "001 Error on database open" : "Database opened"});
+    EXPECT_EQ(said, row.problem ? std::string(program_invocation_short_name) + ": " + path.string() +
+                                      " was not opened: " + row.problem + "\n"
+                                : std::string());
+    if (opened) db.CloseAircraftDatabase();
+  }
 }
 
 TEST_F(AircraftDbTest, SqlActiveIsTheProgramsFlag) {
