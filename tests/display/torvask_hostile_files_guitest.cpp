@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -30,6 +31,8 @@
 #include "fixtures/fake_decoder_server.h"
 #include "gl/shared_context.h"
 #include "platform/ini_file.h"
+#include "traffic/settings/control_names.h"
+#include "ui/speed_button.h"
 #include "radar_pixels.h"
 #include "test_program.h"
 #include "torvask_child.h"
@@ -95,6 +98,13 @@ const HostileCase kCases[] = {
      },
      {"zero.out was not read: it is a character device, not a regular file",
       "zero.gsc was not read: it is a character device, not a regular file"}},
+    {"named pipes as the fault log and the aircraft database",
+     [](const fs::path& home) {
+       fs::create_directories(home / "skarnel-logs");
+       MakePipe(home / "skarnel-logs" / "skarnel-error.log");
+       MakePipe(home / "basestation.sqb");
+     },
+     {"skarnel-error.log was not written: it is a named pipe, not a regular file"}},
     {"a short script including eight files of 1 MB",
      [](const fs::path& home) {
        UseScript(home, "short.gsc");
@@ -222,6 +232,97 @@ TEST_F(TorvaskSettingsPipe, StartsWithDefaultsAndSavesItsSettingsInThePipesPlace
   QuitProgram(*program, dialogs);
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(settings)));
   EXPECT_EQ(IniFile(settings).readString("firstrun", "firstrun"), "0");
+}
+
+// Opens the pipes for reading and writing once the time is up, which ends
+// any open waiting on them, and holds them until it is destroyed: a program
+// waiting for a reader goes on, and the test can fail and quit it.
+class WaitBreaker {
+ public:
+  explicit WaitBreaker(std::vector<fs::path> pipes)
+      : thread_([this, pipes = std::move(pipes)] {
+          std::unique_lock lock(mutex_);
+          if (done_.wait_for(lock, std::chrono::seconds(60), [this] { return stopped_; })) return;
+          broke_ = true;
+          for (const fs::path& pipe : pipes) held_.push_back(::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+          done_.wait(lock, [this] { return stopped_; });
+        }) {}
+  ~WaitBreaker() {
+    {
+      std::lock_guard lock(mutex_);
+      stopped_ = true;
+    }
+    done_.notify_all();
+    thread_.join();
+    for (int fd : held_)
+      if (fd >= 0) ::close(fd);
+  }
+  // True once the time was up.
+  bool broke() {
+    std::lock_guard lock(mutex_);
+    return broke_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool stopped_ = false;
+  bool broke_ = false;
+  std::vector<int> held_;
+  std::thread thread_;
+};
+
+class TorvaskWriterPipes : public TorvaskHomeTest {
+ protected:
+  TorvaskWriterPipes() : TorvaskHomeTest("torvask-writer-pipes") {}
+};
+
+// Named pipes without a reader where the program writes: the fault log, the
+// no-position log the user starts, and the aircraft database (which the
+// start-up passes over). The start-up, the log's start and a fault of every
+// tick go on at once; the server is still polled, and each pipe written to
+// is named on standard error.
+TEST_F(TorvaskWriterPipes, PipesWhereItWritesAreRefusedAndTheFeedGoesOn) {
+  const fs::path errorLog = dir / "skarnel-logs" / "skarnel-error.log";
+  const fs::path noPositionLog = dir / "skarnel-bst" / "nopos" / "np-run.bst";
+  const fs::path database = dir / "basestation.sqb";
+  fs::create_directories(errorLog.parent_path());
+  fs::create_directories(noPositionLog.parent_path());
+  for (const fs::path& pipe : {errorLog, noPositionLog, database}) MakePipe(pipe);
+  FakeDecoderServer feed;
+  testing::internal::CaptureStderr();
+  WaitBreaker breaker({errorLog, noPositionLog, database});
+  auto program = std::make_unique<TorvaskProgram>(TestProgramDeps(dir, dialogs, registry));
+  const bool created = program->Create();
+  if (created) {
+    PointServerOneAt(*program->app().configWindow(), feed);
+    QWidget* control = program->app().find(window_names::kControl);
+    auto* save = control ? control->findChild<QCheckBox*>(log_control::cbsavenopos) : nullptr;
+    auto* button = control ? control->findChild<SpeedButton*>(log_control::spbbstfile) : nullptr;
+    if (save && button) {
+      save->setChecked(true);
+      dialogs.answerSave(dir / "skarnel-bst" / "run.bst");
+      button->click();
+      EXPECT_FALSE(button->pushedDown()) << "a log that cannot be made is not shown as running";
+      // A control gone while the feed runs: every tick's list pass fails.
+      save->setObjectName("gone");
+      const std::size_t polls = feed.pageRequests();
+      EXPECT_TRUE(RunUntil([&] { return feed.pageRequests() >= polls + 2; }));
+      save->setObjectName(log_control::cbsavenopos);
+    } else {
+      ADD_FAILURE() << "no log switch and button";
+    }
+  }
+  const bool broke = breaker.broke();
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(created);
+  EXPECT_FALSE(broke) << "the program waited for a reader of a pipe";
+  for (const char* refusal : {"skarnel-error.log was not written: it is a named pipe, not a regular file",
+                              "np-run.bst was not written: it is a named pipe, not a regular file",
+                              "feed tick, flight lists: no control fodb.cbsavenopos"})
+    EXPECT_NE(said.find(refusal), std::string::npos) << refusal << "\n" << said;
+  QuitProgram(*program, dialogs);
+  program.reset();  // while the breaker still holds the pipes
 }
 
 }  // namespace
