@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "fixtures/fake_decoder_server.h"
+#include "fixtures/waits_on_pipe.h"
 #include "gl/shared_context.h"
 #include "platform/ini_file.h"
 #include "traffic/settings/control_names.h"
@@ -233,44 +234,6 @@ TEST_F(TorvaskSettingsPipe, StartsWithDefaultsAndSavesItsSettingsInThePipesPlace
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(settings)));
   EXPECT_EQ(IniFile(settings).readString("firstrun", "firstrun"), "0");
 }
-
-// Opens the pipes for reading and writing once the time is up, which ends
-// any open waiting on them, and holds them until it is destroyed: a program
-// waiting for a reader goes on, and the test can fail and quit it.
-class WaitBreaker {
- public:
-  explicit WaitBreaker(std::vector<fs::path> pipes)
-      : thread_([this, pipes = std::move(pipes)] {
-          std::unique_lock lock(mutex_);
-          if (done_.wait_for(lock, std::chrono::seconds(60), [this] { return stopped_; })) return;
-          broke_ = true;
-          for (const fs::path& pipe : pipes) held_.push_back(::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
-          done_.wait(lock, [this] { return stopped_; });
-        }) {}
-  ~WaitBreaker() {
-    {
-      std::lock_guard lock(mutex_);
-      stopped_ = true;
-    }
-    done_.notify_all();
-    thread_.join();
-    for (int fd : held_)
-      if (fd >= 0) ::close(fd);
-  }
-  // True once the time was up.
-  bool broke() {
-    std::lock_guard lock(mutex_);
-    return broke_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable done_;
-  bool stopped_ = false;
-  bool broke_ = false;
-  std::vector<int> held_;
-  std::thread thread_;
-};
 
 class TorvaskWriterPipes : public TorvaskHomeTest {
  protected:

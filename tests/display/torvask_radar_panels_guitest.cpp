@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "display/torvask_program.h"
 #include "fixtures/fake_decoder_server.h"
 #include "fixtures/temp_folder.h"
+#include "fixtures/waits_on_pipe.h"
 #include "gl/shared_context.h"
 #include "platform/atomic_file.h"
 #include "platform/dialogs.h"
@@ -169,6 +171,26 @@ TEST_F(TorvaskRadarPanelsTest, ChosenColourIsInTheSettingsFileAfterQuit) {
   EXPECT_EQ(ColorOfRGB(program->colourTables().displaycolors[kColorDistress]), 0x123456);
   Quit();
   EXPECT_EQ(IniFile(dir / "skarnel.ini").readInteger("colors", "distress", -1), 0x123456);
+}
+
+// A named pipe without a reader where the picture goes: the window does not
+// wait for a reader, and the pipe is named on standard error.
+TEST_F(TorvaskRadarPanelsTest, JpegOfKeyJIntoANamedPipeIsRefused) {
+  const fs::path pipe = dir / "pipe.jpg";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  form(1).DrawScene();
+  testing::internal::CaptureStderr();
+  bool broke = false;
+  {
+    WaitBreaker breaker({pipe});
+    dialogs.answerSave(pipe);
+    form(1).busavejpgClick(false);
+    broke = breaker.broke();
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(broke) << "the window waited for a reader of the pipe";
+  EXPECT_NE(said.find("pipe.jpg was not written: it is a named pipe, not a regular file"), std::string::npos)
+      << said;
 }
 
 TEST_F(TorvaskRadarPanelsTest, JpegOfKeyJHoldsThePicture) {

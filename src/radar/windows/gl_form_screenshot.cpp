@@ -1,10 +1,12 @@
 // The picture as a file: the 32-bit bitmap of ScreenShot and the JPEG of
 // key J, both from the panel's last frame.
+#include <QBuffer>
 #include <QImageWriter>
 #include <system_error>
 
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
+#include "platform/regular_file_write.h"
 #include "radar/input/panel_rules.h"
 #include "radar/windows/gl_form.h"
 #include "traffic/shell/main_window.h"
@@ -52,9 +54,15 @@ void TGLForm::busavejpgClick(bool printCopy) {
   const std::optional<std::filesystem::path> chosen = env_.dialogs->saveFile(request);
   if (!chosen) return;
   const std::string file = radar_input::WithJpegExtension(chosen->string());
-  QImageWriter writer(QString::fromStdString(file), "jpeg");
+  // Made in memory first: only a regular file is written.
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpeg");
   writer.setQuality(kJpegQuality);
-  writer.write(pnradar->grabFramebuffer().convertToFormat(QImage::Format_RGB32));
+  if (!writer.write(pnradar->grabFramebuffer().convertToFormat(QImage::Format_RGB32))) return;
+  WriteToRegularFile(file, std::string_view(jpeg.constData(), static_cast<std::size_t>(jpeg.size())),
+                     WriteMode::Replace);
 }
 
 }  // namespace torvask
