@@ -1,5 +1,6 @@
 // The explorer's files: the page file set, the data folder panel and the
 // screenshots.
+#include <QBuffer>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QFrame>
@@ -12,6 +13,7 @@
 #include <system_error>
 
 #include "platform/dialogs.h"
+#include "platform/regular_file_write.h"
 #include "receiver/app/orlevo_window.h"
 #include "receiver/explorer/page_files.h"
 #include "ui/qt_text.h"
@@ -130,8 +132,14 @@ void Tfoorlevo::takeScreenshot(bool jpeg) {
   const std::string name = TimeStampedFileName(clock_, "pellwin_", jpeg ? ".jpg" : ".bmp");
   // The client area: the frame belongs to the window manager.
   const QPixmap shot = grab();
-  const QString file = ToQString(dataFolder_ + name);
-  const bool saved = jpeg ? shot.save(file, "JPG", 100) : shot.save(file, "BMP");
+  // Made in memory first: only a regular file is written.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  const bool saved = (jpeg ? shot.save(&buffer, "JPG", 100) : shot.save(&buffer, "BMP")) &&
+                     WriteToRegularFile(dataFolder_ + name,
+                                        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                                        WriteMode::Replace);
   setStatus(7, std::string(jpeg ? "JPG" : "BMP") + (saved ? " file saved" : " file not saved"));
 }
 

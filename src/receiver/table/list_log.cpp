@@ -1,7 +1,8 @@
 #include "receiver/table/list_log.h"
 
 #include <cstdio>
-#include <fstream>
+
+#include "platform/regular_file_write.h"
 
 namespace pellwin {
 
@@ -42,8 +43,7 @@ bool ReceiverList::StartLog(const Clock& clock) {
   std::snprintf(name, sizeof name, "pell.win-%02d%02d%02d-%02d%02d%02d.log", p.year % 100, p.month, p.day,
                 p.hour, p.minute, p.second);
   logPath_ = folder_ / name;
-  std::ofstream file(logPath_, std::ios::binary | std::ios::trunc);
-  logOpen_ = static_cast<bool>(file);
+  logOpen_ = WriteToRegularFile(logPath_, {}, WriteMode::Replace);
   return logOpen_;
 }
 
@@ -56,12 +56,9 @@ bool ReceiverList::StopLog() {
 bool ReceiverList::AppendAllToLog() { return logOpen_ ? AppendToLog(lines_.size()) : true; }
 
 bool ReceiverList::AppendToLog(std::size_t count) {
-  std::ofstream file(logPath_, std::ios::binary | std::ios::app);
-  for (std::size_t i = 0; i < count && i < lines_.size(); ++i) {
-    file << lines_[i].text << "\r\n";
-  }
-  file.flush();
-  return static_cast<bool>(file);
+  std::string text;
+  for (std::size_t i = 0; i < count && i < lines_.size(); ++i) text += lines_[i].text + "\r\n";
+  return WriteToRegularFile(logPath_, text, WriteMode::Append);
 }
 
 }  // namespace pellwin

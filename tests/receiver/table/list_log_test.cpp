@@ -1,7 +1,9 @@
 #include "fixtures/temp_folder.h"
+#include "fixtures/waits_on_pipe.h"
 #include "receiver/table/list_log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -81,6 +83,29 @@ TEST_F(ListLogTest, UnwritableLogIsReported) {
   ReceiverList nowhere(folder / "missing" / "deeper");
   EXPECT_FALSE(nowhere.StartLog(clock));
   EXPECT_FALSE(nowhere.logOpen());
+}
+
+// A named pipe without a reader in place of the log, at its start or put
+// there while it is on: the list never waits for a reader and says the log
+// failed.
+TEST_F(ListLogTest, ANamedPipeAsTheLogIsNotWaitedFor) {
+  const fs::path pipe = folder / "pell.win-261217-102030.log";
+  for (const bool whileOn : {false, true}) {
+    SCOPED_TRACE(whileOn ? "while the log is on" : "at the start");
+    ReceiverList caseList{folder};
+    fs::remove(pipe);
+    if (whileOn) {
+      ASSERT_TRUE(caseList.StartLog(clock));
+      fs::remove(pipe);
+    }
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    bool written = true;
+    EXPECT_TRUE(EndsWithoutWaitingOn(pipe, [&] {
+      caseList.AddLogLine("line");
+      written = whileOn ? caseList.StopLog() : caseList.StartLog(clock);
+    })) << "waited for a reader";
+    EXPECT_FALSE(written);
+  }
 }
 
 TEST_F(ListLogTest, TakeLastLine) {
