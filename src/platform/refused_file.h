@@ -1,7 +1,8 @@
 #pragma once
-// The words said when a file from outside is refused: on standard error,
-// once per path for reading and once for writing, "<program>: <path> was not read: <why>" or "... was
-// not written: <why>", so a file looked at on every poll cannot fill a log.
+// The words said when a file from outside is refused, on standard error and
+// once per path and use, so a file looked at on every poll cannot fill a
+// log: "<program>: <path> was not read: <why>" (or "was not written", "was
+// not opened").
 #include <filesystem>
 #include <string>
 
@@ -9,5 +10,5 @@
 // the message only: the file was already refused on its open descriptor).
 std::string NotRegularFileProblem(const std::filesystem::path& path);
 
-// `done` is "read" or "written".
+// `done` is "read", "written" or "opened".
 void SayFileRefused(const std::filesystem::path& path, const char* done, const std::string& problem);
