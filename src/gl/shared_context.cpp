@@ -1,7 +1,5 @@
 #include "gl/shared_context.h"
 
-#include <malloc.h>
-
 #include <QCoreApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -24,11 +22,10 @@ QOffscreenSurface* ShareSurface(QOpenGLContext* context) {
 }  // namespace
 
 void PrepareSharedOpenGL() {
-  // A software driver takes and frees its frame buffers 64 KiB at a time.
-  // Left to the heap, these blocks interleave with small lasting ones and
-  // the heap grows by a little with every frame; mapped on their own, they
-  // go back to the system when freed.
-  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+  // No fixed mmap threshold: every flush of a window with a GL panel copies
+  // the window's whole picture, and only the heap's adaptive threshold keeps
+  // these copies in memory it hands out again. Mapped apart, each copy would
+  // be faulted in page by page and unmapped again at every flush.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QSurfaceFormat format;
   format.setRenderableType(QSurfaceFormat::OpenGL);

@@ -9,8 +9,8 @@ class QOffscreenSurface;
 class QOpenGLContext;
 
 // Sets the surface format (compatibility profile, 24-bit depth, double
-// buffering) and asks Qt for one share group; blocks of 64 KiB and more are
-// mapped apart from the heap. Must run before the QApplication is created.
+// buffering) and asks Qt for one share group. Must run before the
+// QApplication is created.
 void PrepareSharedOpenGL();
 
 // Makes the global share context current on an offscreen surface for the
