@@ -113,6 +113,7 @@ int Run(int warmUpTicks, int measuredTicks) {
       const double rss0 = ResidentMiB(), heap0 = HeapMiB();
       PrintStep(("after " + std::to_string(warmUpTicks) + " warm-up ticks").c_str(), start,
                 warmUpTicks * kFramesPerTick, feed.state().cycleMs);
+      const CpuTimes measured;
       const int step = std::max(1, measuredTicks / 5);
       for (int done = 0; done < measuredTicks; done += step) {
         const int ticks = std::min(step, measuredTicks - done);
@@ -121,6 +122,8 @@ int Run(int warmUpTicks, int measuredTicks) {
         PrintStep(("  +" + std::to_string(done + ticks) + " ticks").c_str(), start, ticks * kFramesPerTick,
                   feed.state().cycleMs);
       }
+      PrintStep(("all " + std::to_string(measuredTicks) + " measured ticks").c_str(), measured,
+                measuredTicks * kFramesPerTick, feed.state().cycleMs);
       const double growth = ResidentMiB() - rss0, heapGrowth = HeapMiB() - heap0;
       std::printf("growth over %d ticks: resident %+.2f MiB, heap %+.2f MiB\n", measuredTicks, growth,
                   heapGrowth);
