@@ -22,10 +22,10 @@ QOffscreenSurface* ShareSurface(QOpenGLContext* context) {
 }  // namespace
 
 void PrepareSharedOpenGL() {
-  // No fixed mmap threshold: every flush of a window with a GL panel copies
-  // the window's whole picture, and only the heap's adaptive threshold keeps
-  // these copies in memory it hands out again. Mapped apart, each copy would
-  // be faulted in page by page and unmapped again at every flush.
+  // No fixed mmap threshold: the heap's adaptive one keeps the blocks a
+  // software driver takes for each frame (many of about 64 KiB) and the copy
+  // of the whole window Qt makes at every flush in memory it hands out again.
+  // Mapped apart, each would be faulted in page by page and unmapped again.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QSurfaceFormat format;
   format.setRenderableType(QSurfaceFormat::OpenGL);
