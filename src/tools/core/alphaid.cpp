@@ -1,6 +1,7 @@
 #include "tools/core/alphaid.h"
 
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 
 namespace torvask {
 
@@ -46,20 +47,6 @@ void ReplaceAll(std::string& text, std::string_view what, std::string_view with)
 
 void RemoveAll(std::string& text, std::string_view what) { ReplaceAll(text, what, {}); }
 
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
-
 }  // namespace
 
 std::optional<std::string> AlphaIdServer(const char* configured) {
@@ -96,7 +83,7 @@ std::optional<std::vector<std::string>> AlphaIdLines(std::string_view page) {
   ReplaceAll(t, "\t\r\n", "\r\n");
 
   std::vector<std::string> kept;
-  for (std::string& line : SplitLines(t)) {
+  for (std::string& line : LinesOf(t)) {
     if (line.find("span") != std::string::npos) continue;
     if (!line.empty() && line.front() != '\t') continue;
     kept.push_back(std::move(line));
@@ -109,7 +96,7 @@ std::optional<std::vector<std::string>> AlphaIdLines(std::string_view page) {
 std::vector<std::string> ReadAlphaId(const std::filesystem::path& file) {
   std::string text;
   if (!ReadWholeFile(file, text)) return {};
-  return SplitLines(text);
+  return LinesOf(text);
 }
 
 bool SaveAlphaId(const std::filesystem::path& file, const std::vector<std::string>& lines) {
