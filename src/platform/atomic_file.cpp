@@ -12,21 +12,9 @@
 #include <string_view>
 
 #include "platform/regular_file.h"
+#include "platform/regular_file_write.h"
 
 namespace {
-
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 constexpr std::string_view kTempMark = ".tmp";
 

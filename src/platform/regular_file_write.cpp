@@ -12,16 +12,6 @@
 
 namespace {
 
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 // Empty when the open descriptor is a regular file made ready for writing.
 std::string ProblemOf(int fd, const std::filesystem::path& path, WriteMode mode) {
   struct stat info {};
@@ -35,6 +25,16 @@ std::string ProblemOf(int fd, const std::filesystem::path& path, WriteMode mode)
 }
 
 }  // namespace
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
 
 int OpenForWriting(const std::filesystem::path& path, WriteMode mode) {
   int flags = O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;

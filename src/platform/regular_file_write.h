@@ -16,6 +16,10 @@ enum class WriteMode {
   Replace,         // made when missing, emptied otherwise
 };
 
+// Writes all of data to the descriptor, going on after interrupted and
+// partial writes; false when a write fails.
+bool WriteAll(int fd, std::string_view data);
+
 // A descriptor (close-on-exec, writes that wait) on the regular file, or -1.
 int OpenForWriting(const std::filesystem::path& path, WriteMode mode);
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/bounded_child.h"
+#include "platform/regular_file_write.h"
 #include "tools/core/page_layout_load.h"
 #include "tools/core/xml_heap_cap.h"
 #include "tools/core/xml_page_transform.h"
@@ -15,16 +16,6 @@ namespace torvask {
 namespace {
 
 using Outcome = XmlPage::Outcome;
-
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 // Runs in the child: the outcome as one byte, then the page.
 int MakePageInto(int answerFd, const std::filesystem::path& document, std::string_view defaultStylesheet) {
