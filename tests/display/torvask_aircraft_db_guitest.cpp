@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
-#include <QOpenGLWidget>
 #include <QTabBar>
 #include <QTest>
 #include <QTextCursor>
@@ -406,7 +405,7 @@ TEST_F(TorvaskAircraftDbTest, ASlowDatabaseIsSetAsideOnceAndTheFeedGoesOn) {
 
   int frames = 0;
   QObject counting;  // ends the count before the quit
-  QObject::connect(radar.pnradar, &QOpenGLWidget::frameSwapped, &counting, [&frames] { ++frames; });
+  QObject::connect(radar.pnradar, &RadarPanel::frameSwapped, &counting, [&frames] { ++frames; });
   const std::size_t polls = feed.pageRequests();
   EXPECT_TRUE(RunUntil([&] { return feed.pageRequests() >= polls + 2 && frames >= 2; }))
       << feed.pageRequests() - polls << " polls and " << frames << " frames after the look-ups";

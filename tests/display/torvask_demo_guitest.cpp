@@ -1,7 +1,10 @@
 // The demo as scripts/run starts it, on a virtual display of its own: the
 // demo feed on 127.0.0.1 and torvask polling it spread the traffic over
 // radar window 1 within seconds of its showing, and the map that coastmap
-// converts into the map folder "outlines" shows in radar window 1.
+// converts into the map folder "outlines" shows in radar window 1. On the
+// screen a first start shows the disclaimer over the picture, and a user's
+// pointer and keys on the picture move the view and switch the head-up
+// display.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -13,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "binned_fixture.h"
 #include "fixtures/temp_folder.h"
@@ -20,6 +24,7 @@
 #include "radar_pixels.h"
 #include "torvask_child.h"
 #include "traffic/shell/app_context.h"
+#include "wingrab/user_input.h"
 #include "wingrab/window_grab.h"
 
 namespace {
@@ -37,6 +42,38 @@ int PixelsOfColour(const QImage& picture, QRgb colour) {
   for (int y = kHeaderRows; y < picture.height(); ++y)
     for (int x = 0; x < picture.width(); ++x) count += picture.pixel(x, y) == colour;
   return count;
+}
+
+// Pixels of the head-up display's boxes at the picture's top left, in
+// their colour.
+int HeadUpPixels(const QImage& picture) {
+  const QRgb boxes = PixelOf(DefaultColourTables().displaycolors[kColorRangeRings]);
+  int count = 0;
+  for (int y = 0; y < kHeaderRows; ++y)
+    for (int x = 0; x < 300; ++x) count += picture.pixel(x, y) == boxes;
+  return count;
+}
+
+// True when the picture holds a block of the colour at least this wide and
+// high.
+bool HasSolidBlock(const QImage& picture, QRgb colour, int width, int height) {
+  // Per column, how many rows up to this one start a run of `width` pixels
+  // of the colour there.
+  std::vector<int> rowsOfRun(std::size_t(picture.width()), 0);
+  for (int y = 0; y < picture.height(); ++y) {
+    int run = 0;
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb pixel = picture.pixel(x, y);
+      run = pixel == colour ? run + 1 : 0;
+      const int start = x - width + 1;
+      if (start < 0) continue;
+      int& rows = rowsOfRun[std::size_t(start)];
+      const bool blockRow = run >= width && pixel == colour;
+      rows = blockRow ? rows + 1 : 0;
+      if (rows >= height) return true;
+    }
+  }
+  return false;
 }
 
 int FilledQuadrants(const std::array<int, 4>& counts) {
@@ -176,6 +213,127 @@ TEST(TorvaskDemo, ConvertedCoastlineShowsInRadarWindowOne) {
 
   program.terminate();
   EXPECT_TRUE(program.waitForFinished(30000));
+}
+
+// A first start shows the disclaimer of each radar window over its picture:
+// the panel must stand above the picture on the screen, not only in the
+// window's own idea of it.
+TEST(TorvaskDemo, FirstStartShowsTheDisclaimerOverThePicture) {
+  VirtualDisplay display("1600x1200x24");
+  ASSERT_TRUE(display.ok()) << "needs Xvfb";
+  TorvaskHome home;
+  {
+    IniFile ini(home.settings());
+    ini.writeBool("firstrun", "firstrun", true);
+    ini.save();
+  }
+  QProcess program;
+  ChildGuard programGuard{program};
+  home.start(program, display.name());
+  ASSERT_TRUE(program.waitForStarted(10000));
+
+  wingrab::XDisplay screen(display.name().toStdString());
+  ASSERT_TRUE(screen.connected());
+  for (const char* tag : {" [1]", " [2]"}) {
+    SCOPED_TRACE(tag);
+    const std::string title = std::string(shell_text::kMainCaption) + tag;
+    std::uint32_t window = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (window = screen.findWindow(title)) != 0; }, 30000));
+    // Once the picture is drawn (a third of the window in the radar
+    // background), its text box: a white block of about 330 by 70 pixels,
+    // where nothing else of the window is white over more than an edit field.
+    const QRgb background = PixelOf(DefaultColourTables().displaycolors[kColorRadarBackground]);
+    const bool shown = WaitUntil(
+        [&] {
+          screen.raise(window);
+          QThread::msleep(250);
+          const QImage picture = screen.grab(window);
+          qsizetype drawn = 0;
+          for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) drawn += picture.pixel(x, y) == background;
+          return drawn * 3 > qsizetype(picture.width()) * picture.height() &&
+                 HasSolidBlock(picture, qRgb(255, 255, 255), 200, 40);
+        },
+        60000);
+    EXPECT_TRUE(shown);
+  }
+  program.terminate();
+  EXPECT_TRUE(program.waitForFinished(30000));
+}
+
+// The picture of radar window 1 under a user's pointer and keys, through the
+// X server: a double click east of the centre moves the view east, a notch
+// of the wheel moves the camera out, key Z takes the head-up display away,
+// also when radar window 2 was the active window before the click. The view
+// is read where the program keeps it, in its settings after a normal end.
+TEST(TorvaskDemo, PointerAndKeysOnThePictureReachTheMap) {
+  VirtualDisplay display("1600x1200x24");
+  ASSERT_TRUE(display.ok()) << "needs Xvfb";
+  TorvaskHome home;
+  {
+    IniFile ini(home.settings());
+    ini.writeString("position", "radar1x", "10");
+    ini.writeString("position", "radar1y", "53.6");
+    ini.writeString("position", "radar1z", "7000");
+    ini.save();
+  }
+  QProcess program;
+  ChildGuard programGuard{program};
+  home.start(program, display.name());
+  ASSERT_TRUE(program.waitForStarted(10000));
+  ASSERT_TRUE(home.waitForMainWindow(program));
+
+  wingrab::XDisplay screen(display.name().toStdString());
+  wingrab::UserInput user(display.name().toStdString());
+  ASSERT_TRUE(screen.connected());
+  ASSERT_TRUE(user.connected()) << "needs the XTEST extension";
+  const std::string title = std::string(shell_text::kMainCaption) + " [1]";
+  std::uint32_t window = 0, window2 = 0;
+  ASSERT_TRUE(WaitUntil([&] { return (window = screen.findWindow(title)) != 0; }, 30000));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return (window2 = screen.findWindow(std::string(shell_text::kMainCaption) + " [2]")) != 0; },
+      30000));
+  QImage picture;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        // A click on the free end of window 2's tool bar makes it the
+        // active window.
+        screen.raise(window2);
+        const QImage second = screen.grab(window2);
+        user.moveTo(window2, second.width() - 5, second.height() - 5);
+        user.click(1);
+        screen.raise(window);
+        QThread::msleep(100);
+        picture = screen.grab(window);
+        return HeadUpPixels(picture) > kEnoughPixels;
+      },
+      60000));
+
+  const int cx = picture.width() / 2, cy = (picture.height() - 30) / 2;
+  user.moveTo(window, cx + 150, cy);
+  user.click(1, 2);
+  user.moveTo(window, cx, cy);
+  user.click(4);
+  // The click activates window 1 in the program's own time; keys typed
+  // before that go to window 2.
+  EXPECT_TRUE(WaitUntil([&] { return user.focusedWindow() == window; }, 10000))
+      << "a click on the picture does not make its window the active one";
+  user.typeKey('z');
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        screen.raise(window);
+        QThread::msleep(100);
+        return HeadUpPixels(screen.grab(window)) == 0;
+      },
+      10000))
+      << "the head-up display is still drawn after key Z";
+
+  program.terminate();
+  ASSERT_TRUE(program.waitForFinished(30000));
+  IniFile ini(home.settings());
+  EXPECT_GT(ini.readFloat("position", "radar1x", 0), 10.05) << "a double click east moves the view east";
+  EXPECT_NEAR(ini.readFloat("position", "radar1y", 0), 53.6, 0.05);
+  EXPECT_GT(ini.readFloat("position", "radar1z", 0), 7000) << "the wheel moves the camera out";
 }
 
 }  // namespace

@@ -401,7 +401,7 @@ TEST_F(TorvaskLinksTest, NoToTheQuitQuestionLeavesTheFeedAndTheFramesGoing) {
   ASSERT_TRUE(RunTicks(1));
   int frames = 0;
   QObject counting;  // ends the count with the test body, before the quit in TearDown draws again
-  QObject::connect(radar.pnradar, &QOpenGLWidget::frameSwapped, &counting, [&frames] { ++frames; });
+  QObject::connect(radar.pnradar, &RadarPanel::frameSwapped, &counting, [&frames] { ++frames; });
 
   asked = server.pageRequests();
   open.start();

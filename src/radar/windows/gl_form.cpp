@@ -34,62 +34,6 @@ std::string GlString(GLenum name) {
 
 GlobeView TGLForm::SavedView;
 
-RadarPanel::RadarPanel(TGLForm& form) : QOpenGLWidget(&form), form_(form) {
-  setObjectName("pnradar");
-  // The picture stays in the panel's buffer between frames.
-  setUpdateBehavior(QOpenGLWidget::PartialUpdate);
-  // Hovering needs every move; a click gives the keys to the window.
-  setMouseTracking(true);
-  setFocusPolicy(Qt::ClickFocus);
-}
-
-void RadarPanel::initializeGL() {
-  QOpenGLContext* share = QOpenGLContext::globalShareContext();
-  sharesLists_ = share && QOpenGLContext::areSharing(context(), share);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glClearColor(0, 0, 0, 0);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  form_.panelInitialised(sharesLists_);
-}
-
-void RadarPanel::paintGL() {
-  // A frame just drawn by DrawScene is only shown; while settings load the
-  // panel keeps its last picture.
-  if (freshFrame_) {
-    freshFrame_ = false;
-    return;
-  }
-  if (form_.env_.flags && form_.env_.flags->settingsbusy) return;
-  renderFrame();
-}
-
-void RadarPanel::renderFrame() {
-  GlCanvas& canvas = form_.canvas();
-  const int w = int(width() * devicePixelRatio()), h = int(height() * devicePixelRatio());
-  if (form_.drawFrame)
-    form_.drawFrame(canvas, w, h);
-  else
-    canvas.clear({0, 0, 0});
-  // Waits for the frame to be drawn: a software driver keeps the buffers of
-  // every frame still queued when the next begins, and holds on to them.
-  glFinish();
-}
-
-void RadarPanel::drawNow() {
-  if (!isValid()) {
-    update();
-    return;
-  }
-  // Drawn at once, so what the frame reads back (screen positions) is
-  // there when the caller goes on; the paint that follows only shows it.
-  makeCurrent();
-  renderFrame();
-  doneCurrent();
-  freshFrame_ = true;
-  update();
-}
-
 TGLForm::TGLForm(const QString& objectName, const QString& caption, RadarWindowEnv env)
     : RadarWindow(objectName, caption), pnradar(new RadarPanel(*this)), env_(std::move(env)) {
   picturePanel = pnradar;

@@ -7,7 +7,6 @@
 // The program must call PrepareSharedOpenGL() (gl/shared_context.h) before
 // it creates the QApplication.
 #include <QImage>
-#include <QOpenGLWidget>
 #include <QPoint>
 #include <QPointF>
 #include <QSize>
@@ -30,6 +29,7 @@
 #include "radar/frame/radar_caches.h"
 #include "radar/input/pointer_rules.h"
 #include "radar/frame/stack_lines.h"
+#include "radar/windows/radar_panel.h"
 #include "traffic/shell/placeholder_windows.h"
 #include "ui/check_box.h"
 #include "ui/speed_button.h"
@@ -110,33 +110,6 @@ struct RadarWindowEnv {
                                          {"editUserLine", bool(editUserLine)},
                                          {"reloadMapFolders", bool(reloadMapFolders)}});
   }
-};
-
-// The drawing panel: a compatibility-profile OpenGL widget whose frames the
-// window draws through a canvas.
-class RadarPanel : public QOpenGLWidget {
- public:
-  explicit RadarPanel(TGLForm& form);
-  // False when this context does not share the display lists.
-  bool sharesLists() const { return sharesLists_; }
-  // Draws a frame into the panel's buffer now and has it shown; only
-  // schedules a paint while the panel has no context yet.
-  void drawNow();
-
- protected:
-  void initializeGL() override;
-  void paintGL() override;
-  // The pointer over the picture goes to the window's handlers.
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
-
- private:
-  void renderFrame();
-  TGLForm& form_;
-  bool sharesLists_ = true;
-  bool freshFrame_ = false;
 };
 
 // The settings file reaches the view and the window's own values by their

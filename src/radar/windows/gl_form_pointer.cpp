@@ -57,30 +57,6 @@ void SetButtonDown(QWidget* window, const char* name, bool down) {
 
 }  // namespace
 
-// --- the picture's events -----------------------------------------------------
-
-void RadarPanel::mousePressEvent(QMouseEvent* event) {
-  setFocus(Qt::MouseFocusReason);
-  form_.pnradarMouseDown(event->button(), event->modifiers(), event->position());
-}
-
-void RadarPanel::mouseMoveEvent(QMouseEvent* event) {
-  form_.pnradarMouseMove(event->buttons(), event->modifiers(), event->position(),
-                         event->globalPosition().toPoint());
-}
-
-void RadarPanel::mouseDoubleClickEvent(QMouseEvent* event) {
-  // The second press of a double click comes as this event alone.
-  form_.pnradarMouseDown(event->button(), event->modifiers(), event->position());
-  form_.pnradarDblClick();
-}
-
-void RadarPanel::wheelEvent(QWheelEvent* event) {
-  form_.FormMouseWheel(ShiftStateOf(event->modifiers()), event->angleDelta().y(),
-                       event->globalPosition().toPoint());
-  event->accept();
-}
-
 // --- helpers --------------------------------------------------------------------
 
 QPoint TGLForm::picturePoint(QPointF pos) const {
