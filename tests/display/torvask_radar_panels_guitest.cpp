@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -30,6 +31,7 @@
 #include "radar/frame/merge_caches.h"
 #include "radar/frame/trigo.h"
 #include "drawn_traffic.h"
+#include "radar_pixels.h"
 #include "test_program.h"
 #include "traffic/settings/control_names.h"
 #include "traffic/shell/config_window.h"
@@ -249,6 +251,50 @@ TEST_F(TorvaskRadarPanelsTest, ScreenShotIsA32BitBitmapOfThePicture) {
   EXPECT_EQ(std::uint8_t(bmp[55]), corner.green());
   EXPECT_EQ(std::uint8_t(bmp[56]), corner.red());
   EXPECT_EQ(std::uint8_t(bmp[57]), 255);
+}
+
+// What the screen shows at a widget's place, the windows over it raised.
+QImage OnTheScreen(QWidget& widget) {
+  widget.window()->raise();  // window 2 opens over window 1
+  QApplication::processEvents();
+  const QPoint at = widget.mapToGlobal(QPoint(0, 0));
+  return widget.screen()
+      ->grabWindow(0, at.x(), at.y(), widget.width(), widget.height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether at least a share of the image is in the colour.
+bool MostlyOf(const QImage& image, QRgb colour, int percent) {
+  qsizetype count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == colour;
+  return !image.isNull() && count * 100 >= qsizetype(percent) * image.width() * image.height();
+}
+
+// The screen shows the picture (a third of the window in the radar
+// background) and the first start's disclaimer over it (its text box mostly
+// white).
+bool PictureAndDisclaimerOnTheScreen(TGLForm& form) {
+  const QRgb background = radar_pixels::PixelOf(DefaultColourTables().displaycolors[kColorRadarBackground]);
+  auto* memo = form.findChild<QPlainTextEdit*>("Memo1");
+  return MostlyOf(OnTheScreen(form), background, 33) && memo && memo->isVisible() &&
+         MostlyOf(OnTheScreen(*memo), qRgb(255, 255, 255), 50);
+}
+
+// Hiding the caption and keeping the window on top change the window on the
+// desktop (keeping it on top makes it anew): picture and disclaimer stay.
+TEST_F(TorvaskRadarPanelsTest, PictureStaysOnTheScreenThroughCaptionAndTop) {
+  TGLForm& f = form(1);
+  f.DrawScene();
+  ASSERT_TRUE(RunUntil([&f] { return PictureAndDisclaimerOnTheScreen(f); }));
+  for (const char* button : {"spbcap", "spbtop"})
+    for (bool down : {true, false}) {
+      f.speedButton(button)->setPushedDown(down);
+      std::string_view(button) == "spbcap" ? f.spbcapClick() : f.spbtopClick();
+      EXPECT_TRUE(RunUntil([&f] { return PictureAndDisclaimerOnTheScreen(f); }))
+          << button << (down ? " down" : " up");
+    }
 }
 
 // The data LED as its window draws it: lit in green, out in a dark grey.

@@ -348,6 +348,9 @@ class TGLForm : public RadarWindow, public RadarCamera {
   void installColourDelegates();
   void layOutColourPanel();
   void applyCaptionAndTop();
+  // Gives the native window the widget's flags, as the window is about to
+  // show.
+  void carryFlagsToNativeWindow();
   void FormCreate();
   void panelInitialised(bool sharing);
   void showMessage(const std::string& text);

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
+#include <QTimer>
+#include <QWindow>
 
 #include "platform/text_helpers.h"
 #include "radar/input/panel_rules.h"
@@ -314,22 +316,37 @@ void TGLForm::spbtopClick() { applyCaptionAndTop(); }
 void TGLForm::spbcapClick() { applyCaptionAndTop(); }
 
 void TGLForm::applyCaptionAndTop() {
-  const bool frameless = speedButton("spbcap")->pushedDown();
   const bool onTop = speedButton("spbtop")->pushedDown();
-  const bool changes = bool(windowFlags() & Qt::FramelessWindowHint) != frameless ||
-                       bool(windowFlags() & Qt::WindowStaysOnTopHint) != onTop;
-  if (!changes) return;
+  Qt::WindowFlags flags = windowFlags();
+  flags.setFlag(Qt::FramelessWindowHint, speedButton("spbcap")->pushedDown());
+  flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+  if (flags == windowFlags()) return;
+  // The widget's flags only: the native window takes them as it next shows
+  // (carryFlagsToNativeWindow). A window manager reads them as the window
+  // maps, so a shown window is hidden and shown again; it comes back where
+  // it was, without taking the focus when it leaves the top.
+  overrideWindowFlags(flags);
+  if (!isVisible()) return;
   const QRect frame = geometry();
-  const bool shown = isVisible();
-  setWindowFlag(Qt::FramelessWindowHint, frameless);
-  setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-  // Changing the flags hides the window: it comes back where it was,
-  // without taking the focus when it leaves the top.
+  hide();
   setGeometry(frame);
-  if (!shown) return;
   setAttribute(Qt::WA_ShowWithoutActivating, !onTop);
   show();
   setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
+void TGLForm::carryFlagsToNativeWindow() {
+  QWindow* handle = windowHandle();
+  if (!handle || handle->flags() == windowFlags()) return;
+  // On X a native window whose on-top flag changed is made anew as it
+  // shows, and the picture's native window inside it would go with the old
+  // one: it is let go first and made anew once the window has shown.
+  const bool remade = handle->handle() && ((handle->flags() ^ windowFlags()) & Qt::WindowStaysOnTopHint);
+  if (remade) {
+    pnradar->releasePicture();
+    QTimer::singleShot(0, pnradar, &RadarPanel::restorePicture);
+  }
+  handle->setFlags(windowFlags());
 }
 
 }  // namespace torvask

@@ -2,7 +2,6 @@
 // settings rows, the frame and the keyboard map address by control name, of
 // the kind they expect. Controls the window keeps out of sight (recording,
 // playback, peers, GPS, serial port, data-source switches) exist hidden.
-#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -72,16 +71,15 @@ void TGLForm::buildPanels() {
   (new QVBoxLayout(disclaimer))->addWidget(memo);
   disclaimer->hide();
   connect(disclaimer, &SidePanel::freeAreaClicked, disclaimer, &QWidget::hide);
-  // The picture is a native window, which hides every widget drawn under
-  // it: the panel over it must be a native window too, raised above it when
-  // shown. Its neighbours stay plain widgets.
-  QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-  disclaimer->setAttribute(Qt::WA_NativeWindow);
-  new EventWatcher(disclaimer, {QEvent::Show}, [disclaimer] { disclaimer->raise(); });
   // It follows the picture panel as the side panels open and close.
   new EventWatcher(pnradar, {QEvent::Move, QEvent::Resize}, [this, disclaimer] {
     const radar_input::DisclaimerBox box = radar_input::PlaceDisclaimer(pnradar->width(), pnradar->height());
     disclaimer->setGeometry(pnradar->x() + box.left, pnradar->y() + box.top, box.width, box.height);
+  });
+  // The picture is a native window, over every widget: where the panel
+  // stands, it leaves a hole.
+  new EventWatcher(disclaimer, {QEvent::Show, QEvent::Hide, QEvent::Move, QEvent::Resize}, [this, disclaimer] {
+    pnradar->setCovered(disclaimer->isVisible() ? disclaimer->geometry().translated(-pnradar->pos()) : QRect());
   });
 
   auto* row = new QHBoxLayout;

@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QRegion>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -63,6 +64,23 @@ bool RadarPanel::drawFrame(QSize size) {
 void RadarPanel::drawNow() { picture_->drawNow(); }
 
 QImage RadarPanel::grabFramebuffer() { return picture_->grabPicture(); }
+
+void RadarPanel::releasePicture() { picture_->destroy(); }
+
+void RadarPanel::restorePicture() {
+  picture_->setVisible(isVisible());
+  setCovered(covered_);
+}
+
+void RadarPanel::setCovered(QRect area) {
+  covered_ = area;
+  picture_->setMask(area.isEmpty() ? QRegion() : QRegion(rect()) - area);
+}
+
+void RadarPanel::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  setCovered(covered_);
+}
 
 bool RadarPanel::event(QEvent* event) {
   if (event->type() == QEvent::CursorChange) picture_->setCursor(cursor());

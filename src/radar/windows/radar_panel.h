@@ -4,6 +4,7 @@
 // changes (the data LED, a button) repaints just that control; with a GL
 // widget every such repaint composed the whole window again, picture and all.
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 
@@ -29,6 +30,14 @@ class RadarPanel : public QWidget {
   // The last frame drawn, in device pixels, top row first; null while there
   // is none.
   QImage grabFramebuffer();
+  // Lets the picture's native window go, and makes it anew: around the
+  // making anew of the radar window's own, which takes the windows inside
+  // it along. The picture is kept meanwhile.
+  void releasePicture();
+  void restorePicture();
+  // The part of the panel a widget over it covers (empty: none): the
+  // picture's native window would hide the widget, so it leaves it out.
+  void setCovered(QRect area);
 
  signals:
   // A frame reached the screen.
@@ -42,6 +51,7 @@ class RadarPanel : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void initializeGL();
@@ -49,6 +59,7 @@ class RadarPanel : public QWidget {
 
   TGLForm& form_;
   PictureWindow* picture_;
+  QRect covered_;
   bool sharesLists_ = true;
 };
 
