@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QPlatformSurfaceEvent>
 #include <QSurfaceFormat>
 
 PictureWindow::PictureWindow(QObject& inputTarget, Drawing drawing)
@@ -16,14 +17,13 @@ PictureWindow::PictureWindow(QObject& inputTarget, Drawing drawing)
   setFlag(Qt::WindowDoesNotAcceptFocus);
 }
 
-PictureWindow::~PictureWindow() {
-  // The buffer belongs to the context: freed with it current.
-  if (context_ && handle() && context_->makeCurrent(this)) {
-    picture_.reset();
-    context_->doneCurrent();
-  }
+PictureWindow::~PictureWindow() { releaseBuffer(); }
+
+void PictureWindow::releaseBuffer() {
+  if (!picture_ || !context_ || !handle() || !context_->makeCurrent(this)) return;
   picture_.reset();
-  context_.reset();
+  pictureHeld_ = false;
+  context_->doneCurrent();
 }
 
 bool PictureWindow::isValid() const { return context_ && context_->isValid(); }
@@ -121,6 +121,12 @@ bool PictureWindow::event(QEvent* event) {
     case QEvent::UpdateRequest:
       paint();
       return true;
+    case QEvent::PlatformSurface:
+      // The buffer is freed on the context, which needs the native window.
+      if (static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+          QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+        releaseBuffer();
+      return QWindow::event(event);
     case QEvent::MouseButtonDblClick:
       emit doubleClicked();
       return true;

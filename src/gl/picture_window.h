@@ -62,6 +62,8 @@ class PictureWindow : public QWindow {
   QSize deviceSize() const;
   void paint();
   void activateTopLevel();
+  // Frees the picture buffer, with the context current on this window.
+  void releaseBuffer();
 
   QObject& inputTarget_;
   Drawing drawing_;
