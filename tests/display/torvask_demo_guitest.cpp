@@ -296,18 +296,19 @@ TEST(TorvaskDemo, PointerAndKeysOnThePictureReachTheMap) {
   QImage picture;
   ASSERT_TRUE(WaitUntil(
       [&] {
-        // A click on the free end of window 2's tool bar makes it the
-        // active window.
-        screen.raise(window2);
-        const QImage second = screen.grab(window2);
-        user.moveTo(window2, second.width() - 5, second.height() - 5);
-        user.click(1);
         screen.raise(window);
         QThread::msleep(100);
         picture = screen.grab(window);
         return HeadUpPixels(picture) > kEnoughPixels;
       },
       60000));
+  // A click on the free end of window 2's tool bar makes it the active window.
+  screen.raise(window2);
+  const QImage second = screen.grab(window2);
+  user.moveTo(window2, second.width() - 5, second.height() - 5);
+  user.click(1);
+  ASSERT_TRUE(WaitUntil([&] { return user.focusedWindow() == window2; }, 10000));
+  screen.raise(window);
 
   const int cx = picture.width() / 2, cy = (picture.height() - 30) / 2;
   user.moveTo(window, cx + 150, cy);
