@@ -283,7 +283,8 @@ bool PictureAndDisclaimerOnTheScreen(TGLForm& form) {
 }
 
 // Hiding the caption and keeping the window on top change the window on the
-// desktop (keeping it on top makes it anew): picture and disclaimer stay.
+// desktop (keeping it on top makes it anew), also while it is hidden:
+// picture and disclaimer stay.
 TEST_F(TorvaskRadarPanelsTest, PictureStaysOnTheScreenThroughCaptionAndTop) {
   TGLForm& f = form(1);
   f.DrawScene();
@@ -295,6 +296,13 @@ TEST_F(TorvaskRadarPanelsTest, PictureStaysOnTheScreenThroughCaptionAndTop) {
       EXPECT_TRUE(RunUntil([&f] { return PictureAndDisclaimerOnTheScreen(f); }))
           << button << (down ? " down" : " up");
     }
+  // Hidden and shown again, as its show button does, with the on-top flag
+  // changed while hidden.
+  f.hide();
+  f.speedButton("spbtop")->setPushedDown(true);
+  f.spbtopClick();
+  f.show();
+  EXPECT_TRUE(RunUntil([&f] { return PictureAndDisclaimerOnTheScreen(f); })) << "shown again";
 }
 
 // The data LED as its window draws it: lit in green, out in a dark grey.
