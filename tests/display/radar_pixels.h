@@ -2,6 +2,7 @@
 // What a picture of a radar window shows of the served traffic, for tests
 // that look at the program's window on a screen.
 #include <QImage>
+#include <QRect>
 
 #include <algorithm>
 #include <array>
@@ -47,6 +48,15 @@ inline std::array<int, 4> AircraftPixelsPerQuadrant(const QImage& picture) {
       ++counts[std::size_t((y >= cy ? 2 : 0) + (x >= cx ? 1 : 0))];
     }
   return counts;
+}
+
+// Pixels of the colour inside the area of the picture.
+inline qsizetype PixelsOf(const QImage& picture, QRgb colour, QRect area) {
+  area &= picture.rect();
+  qsizetype count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) count += picture.pixel(x, y) == colour;
+  return count;
 }
 
 }  // namespace radar_pixels

@@ -37,21 +37,24 @@ using namespace radar_pixels;
 constexpr int kEnoughPixels = 20;
 
 // Pixels of the colour on the picture below the head-up display.
-int PixelsOfColour(const QImage& picture, QRgb colour) {
-  int count = 0;
-  for (int y = kHeaderRows; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x) count += picture.pixel(x, y) == colour;
-  return count;
+qsizetype PixelsOfColour(const QImage& picture, QRgb colour) {
+  return PixelsOf(picture, colour, picture.rect().adjusted(0, kHeaderRows, 0, 0));
 }
 
 // Pixels of the head-up display's boxes at the picture's top left, in
 // their colour.
-int HeadUpPixels(const QImage& picture) {
-  const QRgb boxes = PixelOf(DefaultColourTables().displaycolors[kColorRangeRings]);
-  int count = 0;
-  for (int y = 0; y < kHeaderRows; ++y)
-    for (int x = 0; x < 300; ++x) count += picture.pixel(x, y) == boxes;
-  return count;
+qsizetype HeadUpPixels(const QImage& picture) {
+  return PixelsOf(picture, PixelOf(DefaultColourTables().displaycolors[kColorRangeRings]),
+                  QRect(0, 0, 300, kHeaderRows));
+}
+
+// Radar window 1 or 2 of the program once it shows; 0 when it did not
+// within the limit.
+std::uint32_t AwaitRadarWindow(wingrab::XDisplay& screen, int tag) {
+  const std::string title = std::string(shell_text::kMainCaption) + " [" + std::to_string(tag) + "]";
+  std::uint32_t window = 0;
+  WaitUntil([&] { return (window = screen.findWindow(title)) != 0; }, 30000);
+  return window;
 }
 
 // True when the picture holds a block of the colour at least this wide and
@@ -63,13 +66,11 @@ bool HasSolidBlock(const QImage& picture, QRgb colour, int width, int height) {
   for (int y = 0; y < picture.height(); ++y) {
     int run = 0;
     for (int x = 0; x < picture.width(); ++x) {
-      const QRgb pixel = picture.pixel(x, y);
-      run = pixel == colour ? run + 1 : 0;
+      run = picture.pixel(x, y) == colour ? run + 1 : 0;
       const int start = x - width + 1;
       if (start < 0) continue;
       int& rows = rowsOfRun[std::size_t(start)];
-      const bool blockRow = run >= width && pixel == colour;
-      rows = blockRow ? rows + 1 : 0;
+      rows = run >= width ? rows + 1 : 0;
       if (rows >= height) return true;
     }
   }
@@ -123,9 +124,8 @@ TEST(TorvaskDemo, TrafficSpreadsOverRadarWindowOne) {
 
   wingrab::XDisplay screen(display.name().toStdString());
   ASSERT_TRUE(screen.connected());
-  const std::string title = std::string(shell_text::kMainCaption) + " [1]";
-  std::uint32_t window = 0;
-  ASSERT_TRUE(WaitUntil([&] { return (window = screen.findWindow(title)) != 0; }, 30000));
+  const std::uint32_t window = AwaitRadarWindow(screen, 1);
+  ASSERT_NE(window, 0u);
 
   // Window 2 opens over window 1: raise it, and again should window 2 come
   // up later; the program repaints what was covered on its own. The first
@@ -191,9 +191,8 @@ TEST(TorvaskDemo, ConvertedCoastlineShowsInRadarWindowOne) {
 
   wingrab::XDisplay screen(display.name().toStdString());
   ASSERT_TRUE(screen.connected());
-  const std::string title = std::string(shell_text::kMainCaption) + " [1]";
-  std::uint32_t window = 0;
-  ASSERT_TRUE(WaitUntil([&] { return (window = screen.findWindow(title)) != 0; }, 30000));
+  const std::uint32_t window = AwaitRadarWindow(screen, 1);
+  ASSERT_NE(window, 0u);
 
   const auto& outline = DefaultColourTables().outlinecolors;
   const QRgb coast = PixelOf(outline[4]), border = PixelOf(outline[20]);
@@ -234,11 +233,10 @@ TEST(TorvaskDemo, FirstStartShowsTheDisclaimerOverThePicture) {
 
   wingrab::XDisplay screen(display.name().toStdString());
   ASSERT_TRUE(screen.connected());
-  for (const char* tag : {" [1]", " [2]"}) {
-    SCOPED_TRACE(tag);
-    const std::string title = std::string(shell_text::kMainCaption) + tag;
-    std::uint32_t window = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (window = screen.findWindow(title)) != 0; }, 30000));
+  for (int tag : {1, 2}) {
+    SCOPED_TRACE("window " + std::to_string(tag));
+    const std::uint32_t window = AwaitRadarWindow(screen, tag);
+    ASSERT_NE(window, 0u);
     // Once the picture is drawn (a third of the window in the radar
     // background), its text box: a white block of about 330 by 70 pixels,
     // where nothing else of the window is white over more than an edit field.
@@ -248,10 +246,8 @@ TEST(TorvaskDemo, FirstStartShowsTheDisclaimerOverThePicture) {
           screen.raise(window);
           QThread::msleep(250);
           const QImage picture = screen.grab(window);
-          qsizetype drawn = 0;
-          for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x) drawn += picture.pixel(x, y) == background;
-          return drawn * 3 > qsizetype(picture.width()) * picture.height() &&
+          return PixelsOf(picture, background, picture.rect()) * 3 >
+                     qsizetype(picture.width()) * picture.height() &&
                  HasSolidBlock(picture, qRgb(255, 255, 255), 200, 40);
         },
         60000);
@@ -287,12 +283,9 @@ TEST(TorvaskDemo, PointerAndKeysOnThePictureReachTheMap) {
   wingrab::UserInput user(display.name().toStdString());
   ASSERT_TRUE(screen.connected());
   ASSERT_TRUE(user.connected()) << "needs the XTEST extension";
-  const std::string title = std::string(shell_text::kMainCaption) + " [1]";
-  std::uint32_t window = 0, window2 = 0;
-  ASSERT_TRUE(WaitUntil([&] { return (window = screen.findWindow(title)) != 0; }, 30000));
-  ASSERT_TRUE(WaitUntil(
-      [&] { return (window2 = screen.findWindow(std::string(shell_text::kMainCaption) + " [2]")) != 0; },
-      30000));
+  const std::uint32_t window = AwaitRadarWindow(screen, 1), window2 = AwaitRadarWindow(screen, 2);
+  ASSERT_NE(window, 0u);
+  ASSERT_NE(window2, 0u);
   QImage picture;
   ASSERT_TRUE(WaitUntil(
       [&] {
