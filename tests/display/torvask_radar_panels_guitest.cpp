@@ -266,10 +266,8 @@ QImage OnTheScreen(QWidget& widget) {
 
 // Whether at least a share of the image is in the colour.
 bool MostlyOf(const QImage& image, QRgb colour, int percent) {
-  qsizetype count = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == colour;
-  return !image.isNull() && count * 100 >= qsizetype(percent) * image.width() * image.height();
+  return !image.isNull() && radar_pixels::PixelsOf(image, colour, image.rect()) * 100 >=
+                                qsizetype(percent) * image.width() * image.height();
 }
 
 // The screen shows the picture (a third of the window in the radar
@@ -282,18 +280,28 @@ bool PictureAndDisclaimerOnTheScreen(TGLForm& form) {
          MostlyOf(OnTheScreen(*memo), qRgb(255, 255, 255), 50);
 }
 
+// The same, seen at three checks in a row: a window manager moves and
+// repaints a window for a while after it shows it again.
+bool SteadilyOnTheScreen(TGLForm& form) {
+  int seen = 0;
+  return RunUntil([&] {
+    if (seen < 3) seen = PictureAndDisclaimerOnTheScreen(form) ? seen + 1 : 0;
+    return seen >= 3;
+  });
+}
+
 // Hiding the caption and keeping the window on top change the window on the
 // desktop (keeping it on top makes it anew), also while it is hidden:
 // picture and disclaimer stay.
 TEST_F(TorvaskRadarPanelsTest, PictureStaysOnTheScreenThroughCaptionAndTop) {
   TGLForm& f = form(1);
   f.DrawScene();
-  ASSERT_TRUE(RunUntil([&f] { return PictureAndDisclaimerOnTheScreen(f); }));
+  ASSERT_TRUE(SteadilyOnTheScreen(f));
   for (const char* button : {"spbcap", "spbtop"})
     for (bool down : {true, false}) {
       f.speedButton(button)->setPushedDown(down);
       std::string_view(button) == "spbcap" ? f.spbcapClick() : f.spbtopClick();
-      EXPECT_TRUE(RunUntil([&f] { return PictureAndDisclaimerOnTheScreen(f); }))
+      EXPECT_TRUE(SteadilyOnTheScreen(f))
           << button << (down ? " down" : " up");
     }
   // Hidden and shown again, as its show button does, with the on-top flag
@@ -302,7 +310,7 @@ TEST_F(TorvaskRadarPanelsTest, PictureStaysOnTheScreenThroughCaptionAndTop) {
   f.speedButton("spbtop")->setPushedDown(true);
   f.spbtopClick();
   f.show();
-  EXPECT_TRUE(RunUntil([&f] { return PictureAndDisclaimerOnTheScreen(f); })) << "shown again";
+  EXPECT_TRUE(SteadilyOnTheScreen(f)) << "shown again";
 }
 
 // The data LED as its window draws it: lit in green, out in a dark grey.
