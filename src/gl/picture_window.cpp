@@ -2,19 +2,19 @@
 
 #include <GL/gl.h>
 
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QPlatformSurfaceEvent>
 #include <QSurfaceFormat>
 
-PictureWindow::PictureWindow(QObject& inputTarget, Drawing drawing)
-    : inputTarget_(inputTarget), drawing_(std::move(drawing)) {
+PictureWindow::PictureWindow(Drawing drawing) : drawing_(std::move(drawing)) {
   setSurfaceType(QSurface::OpenGLSurface);
   setFormat(QSurfaceFormat::defaultFormat());
-  // The keys stay with the widget window, whose focus widget takes them.
-  setFlag(Qt::WindowDoesNotAcceptFocus);
+  // The X server hands every press, move, wheel and key to the window around
+  // this one, as if this one were not there: that window's widgets, its
+  // activation by a click and a window manager's move started from a press
+  // all see the pointer where it is.
+  setFlags(flags() | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
 }
 
 PictureWindow::~PictureWindow() { releaseBuffer(); }
@@ -106,15 +106,11 @@ QImage PictureWindow::grabPicture() {
   return image.mirrored();
 }
 
-void PictureWindow::activateTopLevel() {
-  // A click on a window activates it; this one takes no keys itself, so
-  // the click activates the window around it, as a click beside it does.
-  QWindow* top = this;
-  while (top->parent()) top = top->parent();
-  if (top != this && QGuiApplication::focusWindow() != top) top->requestActivate();
-}
-
 void PictureWindow::exposeEvent(QExposeEvent*) { paint(); }
+
+// The X server need not expose a window that shrank, nor the part that kept
+// its pixels when it grew: the picture of the new size is drawn now.
+void PictureWindow::resizeEvent(QResizeEvent*) { requestUpdate(); }
 
 bool PictureWindow::event(QEvent* event) {
   switch (event->type()) {
@@ -127,20 +123,6 @@ bool PictureWindow::event(QEvent* event) {
           QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
         releaseBuffer();
       return QWindow::event(event);
-    case QEvent::MouseButtonDblClick:
-      emit doubleClicked();
-      return true;
-    case QEvent::MouseButtonPress:
-      activateTopLevel();
-      QCoreApplication::sendEvent(&inputTarget_, event);
-      return true;
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-      QCoreApplication::sendEvent(&inputTarget_, event);
-      return true;
     default:
       return QWindow::event(event);
   }

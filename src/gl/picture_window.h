@@ -6,11 +6,9 @@
 // that widget.
 //
 // A paint shows the kept picture and draws a new one only when there is none
-// of the window's present size. Pointer and key events over the window go to
-// the object that embeds it, as if they had happened there, except a double
-// click: its second press comes as a press, the double click as a signal.
-// The window takes no keyboard focus: a click on it activates the window
-// around it, whose focused widget gets the keys.
+// of the window's present size. The window takes no input: pointer and keys
+// over it reach the window around it, whose widgets see them as if the
+// picture were drawn there.
 #include <QImage>
 #include <QSize>
 #include <QWindow>
@@ -31,7 +29,7 @@ class PictureWindow : public QWindow {
     // false when it drew nothing (the buffer keeps what it had).
     std::function<bool(QSize)> draw;
   };
-  PictureWindow(QObject& inputTarget, Drawing drawing);
+  explicit PictureWindow(Drawing drawing);
   ~PictureWindow() override;
 
   // True once the window has a working context (made at the first paint or
@@ -48,11 +46,11 @@ class PictureWindow : public QWindow {
  signals:
   // A picture reached the screen.
   void frameSwapped();
-  void doubleClicked();
 
  protected:
   bool event(QEvent* event) override;
   void exposeEvent(QExposeEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // Makes the context current with the picture buffer bound, made anew at
@@ -61,11 +59,9 @@ class PictureWindow : public QWindow {
   bool ensureContext();
   QSize deviceSize() const;
   void paint();
-  void activateTopLevel();
   // Frees the picture buffer, with the context current on this window.
   void releaseBuffer();
 
-  QObject& inputTarget_;
   Drawing drawing_;
   std::unique_ptr<QOpenGLContext> context_;
   std::unique_ptr<QOpenGLFramebufferObject> picture_;

@@ -42,6 +42,19 @@ std::uint32_t UserInput::focusedWindow() {
   return focus ? focus->focus : 0;
 }
 
+bool UserInput::pointerFree() {
+  if (!connected()) return true;
+  auto grab = Own(xcb_grab_pointer_reply(
+      connection_,
+      xcb_grab_pointer(connection_, 0, root_, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
+                       XCB_CURRENT_TIME),
+      nullptr));
+  if (!grab || grab->status != XCB_GRAB_STATUS_SUCCESS) return false;
+  xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
+  xcb_flush(connection_);
+  return true;
+}
+
 void UserInput::moveTo(std::uint32_t window, int x, int y) {
   if (!connected()) return;
   auto at = Own(xcb_translate_coordinates_reply(
@@ -52,11 +65,23 @@ void UserInput::moveTo(std::uint32_t window, int x, int y) {
   if (at) fake(XCB_MOTION_NOTIFY, 0, at->dst_x, at->dst_y);
 }
 
+void UserInput::moveToScreen(int x, int y) {
+  if (connected()) fake(XCB_MOTION_NOTIFY, 0, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+}
+
+void UserInput::press(int button) {
+  if (connected()) fake(XCB_BUTTON_PRESS, static_cast<std::uint8_t>(button));
+}
+
+void UserInput::release(int button) {
+  if (connected()) fake(XCB_BUTTON_RELEASE, static_cast<std::uint8_t>(button));
+}
+
 void UserInput::click(int button, int count) {
   if (!connected()) return;
   for (int k = 0; k < count; ++k) {
-    fake(XCB_BUTTON_PRESS, static_cast<std::uint8_t>(button));
-    fake(XCB_BUTTON_RELEASE, static_cast<std::uint8_t>(button));
+    press(button);
+    release(button);
   }
 }
 

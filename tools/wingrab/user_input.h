@@ -8,6 +8,7 @@
 //   user.moveTo(window, 300, 200);  // a point of the window
 //   user.click(1, 2);               // a double click of button 1
 //   user.click(4);                  // one notch of the wheel, up
+//   user.press(1); user.moveToScreen(400, 300); user.release(1);  // a drag
 //   while (user.focusedWindow() != window) ...  // a click activates in its own time
 //   user.typeKey('z');              // a Latin-1 key by its symbol
 #include <cstdint>
@@ -29,11 +30,19 @@ class UserInput {
   bool connected() const { return root_ != 0; }
   // Moves the pointer to the point (x, y) of the window.
   void moveTo(std::uint32_t window, int x, int y);
+  // Moves the pointer to the point (x, y) of the screen.
+  void moveToScreen(int x, int y);
   // Presses and releases the button count times where the pointer is.
   void click(int button, int count = 1);
+  // Holds the button down, and lets it go: a drag between them.
+  void press(int button);
+  void release(int button);
   // Presses and releases the key that makes the symbol; nothing when the
   // keyboard has no such key.
   void typeKey(std::uint32_t keysym);
+  // False while another client holds the pointer, as a window manager does
+  // while the user drags a window.
+  bool pointerFree();
   // The window that has the keyboard focus now; 0 when none has.
   std::uint32_t focusedWindow();
 

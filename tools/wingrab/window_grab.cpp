@@ -39,6 +39,8 @@ XDisplay::XDisplay(const std::string& name) {
   utf8String_ = InternAtom(connection_, "UTF8_STRING");
   netWmName_ = InternAtom(connection_, "_NET_WM_NAME");
   netMoveResizeWindow_ = InternAtom(connection_, "_NET_MOVERESIZE_WINDOW");
+  netWmState_ = InternAtom(connection_, "_NET_WM_STATE");
+  netWmStateAbove_ = InternAtom(connection_, "_NET_WM_STATE_ABOVE");
 }
 
 XDisplay::~XDisplay() { xcb_disconnect(connection_); }
@@ -116,24 +118,64 @@ void XDisplay::raise(std::uint32_t window) {
   xcb_flush(connection_);
 }
 
-void XDisplay::moveFrame(std::uint32_t window, int x, int y) {
+// A request the manager takes as the user's: north-west gravity puts the
+// frame's corner at x, y; a size is that of the client area. The manager
+// does not second-guess it as it may an application's own request.
+void XDisplay::sendMoveResize(std::uint32_t window, std::uint32_t given, const std::uint32_t (&values)[4]) {
   if (!connected() || window == 0 || netMoveResizeWindow_ == XCB_ATOM_NONE) return;
   xcb_client_message_event_t event{};
   event.response_type = XCB_CLIENT_MESSAGE;
   event.format = 32;
   event.window = window;
   event.type = netMoveResizeWindow_;
-  // North-west gravity puts the frame's corner at (x, y); x and y are given,
-  // width and height not; the request comes from the user, so the manager
-  // does not second-guess it as it may an application's own request.
-  constexpr std::uint32_t kNorthWestGravity = 1, kXGiven = 1u << 8, kYGiven = 1u << 9, kFromUser = 2u << 12;
-  event.data.data32[0] = kNorthWestGravity | kXGiven | kYGiven | kFromUser;
-  event.data.data32[1] = static_cast<std::uint32_t>(x);
-  event.data.data32[2] = static_cast<std::uint32_t>(y);
+  constexpr std::uint32_t kNorthWestGravity = 1, kFromUser = 2u << 12;
+  event.data.data32[0] = kNorthWestGravity | given | kFromUser;
+  for (int i = 0; i < 4; ++i) event.data.data32[i + 1] = values[i];
   xcb_send_event(connection_, 0, root_,
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&event));
   xcb_flush(connection_);
+}
+
+void XDisplay::moveFrame(std::uint32_t window, int x, int y) {
+  constexpr std::uint32_t kXGiven = 1u << 8, kYGiven = 1u << 9;
+  sendMoveResize(window, kXGiven | kYGiven, {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 0, 0});
+}
+
+void XDisplay::resize(std::uint32_t window, int width, int height) {
+  constexpr std::uint32_t kWidthGiven = 1u << 10, kHeightGiven = 1u << 11;
+  sendMoveResize(window, kWidthGiven | kHeightGiven,
+                 {0, 0, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)});
+}
+
+QRect XDisplay::areaOf(std::uint32_t window) {
+  if (!connected() || window == 0) return {};
+  auto geometry = Own(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
+  auto at = Own(xcb_translate_coordinates_reply(
+      connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr));
+  if (!geometry || !at) return {};
+  return {at->dst_x, at->dst_y, geometry->width, geometry->height};
+}
+
+QRect XDisplay::clientArea(std::uint32_t window) { return areaOf(window); }
+
+QMargins XDisplay::frameMargins(std::uint32_t window) {
+  const QRect client = areaOf(window), frame = areaOf(topLevelOf(window));
+  if (client.isEmpty() || frame.isEmpty()) return {};
+  return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+          frame.bottom() - client.bottom()};
+}
+
+bool XDisplay::keptOnTop(std::uint32_t window) {
+  if (!connected() || window == 0 || netWmState_ == XCB_ATOM_NONE) return false;
+  auto reply = Own(xcb_get_property_reply(
+      connection_, xcb_get_property(connection_, 0, window, netWmState_, XCB_ATOM_ATOM, 0, 64), nullptr));
+  if (!reply || reply->format != 32) return false;
+  const auto* states = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+  const int count = xcb_get_property_value_length(reply.get()) / 4;
+  for (int i = 0; i < count; ++i)
+    if (states[i] == netWmStateAbove_) return true;
+  return false;
 }
 
 QImage XDisplay::grab(std::uint32_t window) {

@@ -10,7 +10,10 @@
 //   QImage picture = display.grab(window);
 //   display.above(dialog, window);        // stacking order, as a test asks it
 //   display.moveFrame(window, 200, 150);  // as the user drags it
+//   display.clientArea(window);           // where its client area stands on the screen
 #include <QImage>
+#include <QMargins>
+#include <QRect>
 
 #include <cstdint>
 #include <string>
@@ -42,18 +45,33 @@ class XDisplay {
   // corner stands at (x, y), as a user's drag does; the window hears of its
   // new place from the manager in its own time. Nothing without a manager.
   void moveFrame(std::uint32_t window, int x, int y);
+  // Asks the window manager to give the window's client area this size, as
+  // a user's drag of its border does. Nothing without a manager.
+  void resize(std::uint32_t window, int width, int height);
+  // The window's client area on the screen now; empty when it is not there.
+  QRect clientArea(std::uint32_t window);
+  // What the frame a window manager gave the window adds around its client
+  // area; none without a manager, or for a window without decorations.
+  QMargins frameMargins(std::uint32_t window);
+  // True when the window manager keeps the window above the others.
+  bool keptOnTop(std::uint32_t window);
 
  private:
   std::string titleOf(std::uint32_t window);
   // The child of the root that holds the window: its frame under a window
   // manager, else the window itself.
   std::uint32_t topLevelOf(std::uint32_t window);
+  // The window's place and size on the screen; empty when it is not there.
+  QRect areaOf(std::uint32_t window);
+  void sendMoveResize(std::uint32_t window, std::uint32_t given, const std::uint32_t (&values)[4]);
 
   xcb_connection_t* connection_ = nullptr;
   std::uint32_t root_ = 0;
   std::uint32_t utf8String_ = 0;
   std::uint32_t netWmName_ = 0;
   std::uint32_t netMoveResizeWindow_ = 0;
+  std::uint32_t netWmState_ = 0;
+  std::uint32_t netWmStateAbove_ = 0;
 };
 
 }  // namespace wingrab

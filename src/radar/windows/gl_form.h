@@ -348,9 +348,12 @@ class TGLForm : public RadarWindow, public RadarCamera {
   void installColourDelegates();
   void layOutColourPanel();
   void applyCaptionAndTop();
-  // Gives the native window the widget's flags, as the window is about to
-  // show.
+  // Gives the native window the widget's flags: a shown window takes them
+  // where it stands.
   void carryFlagsToNativeWindow();
+  // Before the window shows: the flags changed while it was hidden, and the
+  // picture kept through a making anew of the native window.
+  void prepareNativeWindowForShow();
   void FormCreate();
   void panelInitialised(bool sharing);
   void showMessage(const std::string& text);
@@ -358,6 +361,9 @@ class TGLForm : public RadarWindow, public RadarCamera {
   RadarWindowEnv env_;
   GlCanvas canvas_;
   radar_input::WheelNotches wheelNotches_;
+  // The on-top flag changed since the native window was made: X makes it
+  // anew as it next shows.
+  bool nativeRemakePending_ = false;
 };
 
 }  // namespace torvask

@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QWindow>
+#include <utility>
 
 #include "platform/text_helpers.h"
 #include "radar/input/panel_rules.h"
@@ -311,42 +312,56 @@ void TGLForm::spbnonvislistClick() {
   }
 }
 
+namespace {
+
+// A desktop keeps the client area where it stands through a change of the
+// frame only when the window was last placed by its client area; placed by
+// its frame, as the settings place it, the frame stays and the picture
+// jumps by the caption. Placing it by its client area, a pixel off and
+// back, asks for the first.
+void PlaceByClientArea(QWindow& window) {
+  const QRect client = window.geometry();
+  window.setGeometry(client.translated(0, 1));
+  window.setGeometry(client);
+}
+
+}  // namespace
+
 void TGLForm::spbtopClick() { applyCaptionAndTop(); }
 
 void TGLForm::spbcapClick() { applyCaptionAndTop(); }
 
 void TGLForm::applyCaptionAndTop() {
-  const bool onTop = speedButton("spbtop")->pushedDown();
   Qt::WindowFlags flags = windowFlags();
   flags.setFlag(Qt::FramelessWindowHint, speedButton("spbcap")->pushedDown());
-  flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+  flags.setFlag(Qt::WindowStaysOnTopHint, speedButton("spbtop")->pushedDown());
   if (flags == windowFlags()) return;
-  // The widget's flags only: the native window takes them as it next shows
-  // (carryFlagsToNativeWindow). A window manager reads them as the window
-  // maps, so a shown window is hidden and shown again; it comes back where
-  // it was, without taking the focus when it leaves the top.
+  // The widget's flags only, which would take the window down and make its
+  // native window anew; the native window takes them where it stands.
   overrideWindowFlags(flags);
-  if (!isVisible()) return;
-  const QRect frame = geometry();
-  hide();
-  setGeometry(frame);
-  setAttribute(Qt::WA_ShowWithoutActivating, !onTop);
-  show();
-  setAttribute(Qt::WA_ShowWithoutActivating, false);
+  if (isVisible()) carryFlagsToNativeWindow();
 }
 
 void TGLForm::carryFlagsToNativeWindow() {
   QWindow* handle = windowHandle();
   if (!handle || handle->flags() == windowFlags()) return;
-  // On X a native window whose on-top flag changed is made anew as it
-  // shows, and the picture's native window inside it would go with the old
-  // one: it is let go first and made anew once the window has shown.
-  const bool remade = handle->handle() && ((handle->flags() ^ windowFlags()) & Qt::WindowStaysOnTopHint);
-  if (remade) {
-    pnradar->releasePicture();
-    QTimer::singleShot(0, pnradar, &RadarPanel::restorePicture);
-  }
+  if (((handle->flags() ^ windowFlags()) & Qt::FramelessWindowHint) && isVisible() &&
+      windowState() == Qt::WindowNoState)
+    PlaceByClientArea(*handle);
+  // On X a native window whose on-top flag changed is made anew the next
+  // time it shows (see showEvent).
+  if (handle->handle() && ((handle->flags() ^ windowFlags()) & Qt::WindowStaysOnTopHint))
+    nativeRemakePending_ = true;
   handle->setFlags(windowFlags());
+}
+
+void TGLForm::prepareNativeWindowForShow() {
+  carryFlagsToNativeWindow();
+  if (!std::exchange(nativeRemakePending_, false)) return;
+  // The picture's native window would go with the old one: it is let go
+  // first and made anew once the window has shown.
+  pnradar->releasePicture();
+  QTimer::singleShot(0, pnradar, &RadarPanel::restorePicture);
 }
 
 }  // namespace torvask

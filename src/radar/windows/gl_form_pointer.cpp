@@ -263,7 +263,7 @@ bool TGLForm::FormClose() {
 bool TGLForm::FormCloseQuery() { return unlocked(); }
 
 void TGLForm::showEvent(QShowEvent* event) {
-  carryFlagsToNativeWindow();
+  prepareNativeWindowForShow();
   RadarWindow::showEvent(event);
   if (!event->spontaneous()) FormShow();
 }

@@ -18,16 +18,17 @@ namespace torvask {
 RadarPanel::RadarPanel(TGLForm& form)
     : QWidget(&form),
       form_(form),
-      picture_(new PictureWindow(*this, {[this] { initializeGL(); },
-                                         [this](QSize size) { return drawFrame(size); }})) {
+      picture_(new PictureWindow({[this] { initializeGL(); }, [this](QSize size) { return drawFrame(size); }})) {
   setObjectName("pnradar");
   // Hovering needs every move; a click gives the keys to the window.
   setMouseTracking(true);
   setFocusPolicy(Qt::ClickFocus);
   connect(picture_, &PictureWindow::frameSwapped, this, &RadarPanel::frameSwapped);
-  connect(picture_, &PictureWindow::doubleClicked, this, [this] { form_.pnradarDblClick(); });
   QWidget* container = QWidget::createWindowContainer(picture_, this);
   container->setFocusPolicy(Qt::NoFocus);
+  // The container only holds the picture's place: the panel under it takes
+  // the pointer, with every move for hovering.
+  container->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(container);
@@ -80,11 +81,6 @@ void RadarPanel::setCovered(QRect area) {
 void RadarPanel::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   setCovered(covered_);
-}
-
-bool RadarPanel::event(QEvent* event) {
-  if (event->type() == QEvent::CursorChange) picture_->setCursor(cursor());
-  return QWidget::event(event);
 }
 
 void RadarPanel::mousePressEvent(QMouseEvent* event) {

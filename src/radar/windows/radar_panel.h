@@ -44,8 +44,6 @@ class RadarPanel : public QWidget {
   void frameSwapped();
 
  protected:
-  // The cursor set on the panel is the picture's cursor.
-  bool event(QEvent* event) override;
   // The pointer over the picture goes to the window's handlers.
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
