@@ -10,6 +10,7 @@
 #include "platform/cp1252.h"
 #include "platform/regular_file.h"
 #include "platform/text_helpers.h"
+#include "tools/core/aircraft_db_files.h"
 
 namespace torvask {
 
@@ -117,10 +118,13 @@ AircraftDb::~AircraftDb() {
 bool AircraftDb::OpenAircraftDatabase(const std::filesystem::path& path) {
   if (db_) CloseAircraftDatabase();
   sqlite3* db = nullptr;
-  // A named pipe or a device there would leave the engine waiting for data
-  // or reading without end.
-  int code = MayOpenAsRegularFile(path) ? sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr)
-                                        : SQLITE_CANTOPEN;
+  // A named pipe or a device as the file or beside it, where the engine
+  // keeps its journal, would leave the engine waiting for data or reading
+  // without end.
+  const char* files = GuardedEngineFiles();
+  int code = files && MayOpenAsRegularFile(path) && CompanionFilesMayOpen(path)
+                 ? sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, files)
+                 : SQLITE_CANTOPEN;
   if (code == SQLITE_OK) {
     // The file comes from outside: its schema may not run functions with
     // side effects, nor may anything write to it but our statements.

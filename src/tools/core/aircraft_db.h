@@ -27,6 +27,9 @@
 // triggers and defaults included, may add at most kInsertGrowthBytes to the
 // file and hold no value over that size; beyond that it fails and nothing
 // is added, while the look-ups go on.
+//
+// The engine never opens a special file or a link in the database's place
+// or beside it (aircraft_db_files.h).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
