@@ -228,6 +228,7 @@ int AircraftDb::finishBudget(int code) {
       break;
     case AircraftDbBudget::Stop::tickTime:
       noteTickSpent();
+      lastLookupSkipped_ = true;
       break;
     case AircraftDbBudget::Stop::none:
       break;
@@ -301,8 +302,11 @@ bool AircraftDb::LookupOrCreateAircraft(const std::string& address, const std::s
   identBuffer_ = TAircraftIdent{};
   newRow = false;
   lastInsertAttempts_ = 0;
+  lastLookupSkipped_ = false;
+  // No time left in this tick: the look-up waits.
   if (budget_.tickSpent() && !setAside_) {
     noteTickSpent();
+    lastLookupSkipped_ = true;
     ident = identBuffer_;
     return false;
   }
@@ -327,6 +331,7 @@ bool AircraftDb::appendRow(const std::string& address, const std::string& timest
                            const std::string& country, TAircraftIdent& ident, bool& newRow) {
   if (budget_.tickSpent()) {  // the SELECT took the last of the tick
     noteTickSpent();
+    lastLookupSkipped_ = true;
     ident = identBuffer_;
     return false;
   }

@@ -20,13 +20,14 @@
 // that runs out of it fails, or, when one step overran it, still gives its
 // answer; either way the file is then too slow for the feed, is logged
 // once, and is set aside for the rest of the session (every later call
-// fails at once). The merge's look-ups of one feed tick share kTickTimeMs:
-// once it is spent, the rest of the tick's look-ups fail at once without a
-// statement and the next tick starts afresh, so a burst of new aircraft on
-// a slow disk costs some aircraft their row, not the file. An INSERT, its
-// triggers and defaults included, may add at most kInsertGrowthBytes to the
-// file and hold no value over that size; beyond that it fails and nothing
-// is added, while the look-ups go on.
+// fails at once). The merge's look-ups of one feed tick share kTickTimeMs,
+// commits included: once it is spent, the rest of the tick's look-ups are
+// skipped without a statement (lastLookupSkipped()) and the next tick
+// starts afresh, so a burst of new aircraft on a slow disk delays some
+// aircraft's rows, not the file. An INSERT, its triggers and defaults
+// included, may add at most kInsertGrowthBytes to the file and hold no
+// value over that size; beyond that it fails and nothing is added, while
+// the look-ups go on.
 //
 // The engine never opens a special file or a link in the database's place
 // or beside it (aircraft_db_files.h).
@@ -99,6 +100,7 @@ class AircraftDb : public AircraftDatabase {
   bool LookupOrCreateAircraft(const std::string& address, const std::string& timestamp,
                               const std::string& country, TAircraftIdent& ident,
                               bool& newRow) override;
+  bool lastLookupSkipped() const override { return lastLookupSkipped_; }
   void FeedTickStarted() override;
 
   void DatabaseLog(const std::string& message, const std::string& statement);
@@ -163,6 +165,7 @@ class AircraftDb : public AircraftDatabase {
   int tableVerdict_ = -1;  // -1 not yet asked, else 0 or 1
   bool setAside_ = false;
   bool tickSpentNoted_ = false;
+  bool lastLookupSkipped_ = false;
 };
 
 }  // namespace torvask
