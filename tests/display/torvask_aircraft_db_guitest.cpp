@@ -37,6 +37,7 @@
 #include "gl/shared_context.h"
 #include "platform/dialogs.h"
 #include "test_program.h"
+#include "tools/core/aircraft_db.h"
 #include "tools/windows/details_window.h"
 #include "traffic/settings/control_names.h"
 
@@ -418,6 +419,61 @@ TEST_F(TorvaskAircraftDbTest, ASlowDatabaseIsSetAsideOnceAndTheFeedGoesOn) {
                                        "exceeded: database set aside\n"),
             1u);
   EXPECT_EQ(store.rowCount(), 5000) << "nothing was added to a file set aside";
+}
+
+// A disk so slow for a while that the first poll has time for the look-ups
+// of only some of the new aircraft: once it is fast again, every skipped
+// aircraft gets its row within a few polls.
+TEST_F(TorvaskAircraftDbTest, AfterASlowSpellEverySkippedAircraftGetsItsRow) {
+  TempAircraftDb store(dir / "basestation.sqb");
+  // Rows of other aircraft before those of the feed: each look-up reads them all.
+  store.addRows(500, [](int k) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%06X", 0x300000 + k);
+    return TempAircraftDb::Row{{"modes", hex}};
+  });
+  store.addRows(static_cast<int>(served.size()), [this](int k) {
+    return TempAircraftDb::Row{{"modes", served[static_cast<std::size_t>(k)]}, {"registration", "D-" + std::to_string(k)}};
+  });
+  SteppingClock clock;
+  std::uint64_t readsPerLookUp = 0;
+  {
+    const bool open = true;
+    AircraftDb probe(open, clock, {});
+    ASSERT_TRUE(probe.OpenAircraftDatabase(store.path()));
+    const std::uint64_t before = clock.reads();
+    TAircraftIdent ident;
+    bool newRow = false;
+    ASSERT_TRUE(probe.LookupOrCreateAircraft(served.back(), "t", "", ident, newRow));
+    readsPerLookUp = std::max<std::uint64_t>(clock.reads() - before, 1);
+  }
+  // About a third of a statement's time per look-up: a handful fit a tick.
+  const std::uint64_t msPerRead = std::max<std::uint64_t>(1, AircraftDb::kStatementTimeMs / 3 / readsPerLookUp);
+  ASSERT_LT(readsPerLookUp * msPerRead, AircraftDb::kStatementTimeMs / 2);
+  clock.setMsPerRead(msPerRead);
+  auto program = StartPolling(&clock);
+  ASSERT_TRUE(program);
+  ASSERT_TRUE(AllLive(*program, served));
+  const FlightTable& table = program->traffic().core().table;
+  auto withoutRow = [&] {
+    std::vector<std::string> hexes;
+    for (const std::string& hex : served)
+      if (table.flights[static_cast<std::size_t>(table.FindFlight(hex))].dbid <= 0) hexes.push_back(hex);
+    return hexes;
+  };
+  EXPECT_GE(withoutRow().size(), served.size() / 2) << "the slow disk left most aircraft for later";
+
+  clock.setMsPerRead(0);  // the spell is over
+  const std::size_t polls = feed.pageRequests();
+  EXPECT_TRUE(RunUntil([&] { return withoutRow().empty(); }));
+  EXPECT_LE(feed.pageRequests(), polls + 3) << "within a few polls";
+  EXPECT_EQ(withoutRow(), std::vector<std::string>{});
+  for (std::size_t k = 0; k < served.size(); ++k) {
+    const Tflight& f = table.flights[static_cast<std::size_t>(table.FindFlight(served[k]))];
+    EXPECT_EQ(f.registration, "D" + std::to_string(k)) << served[k];
+  }
+  QuitProgram(*program, dialogs);
+  EXPECT_EQ(store.rowCount(), 500 + static_cast<std::int64_t>(served.size())) << "no row added twice";
 }
 
 TEST_F(TorvaskAircraftDbTest, WithoutTheFileNothingIsCreated) {
