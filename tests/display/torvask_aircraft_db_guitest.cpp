@@ -415,7 +415,7 @@ TEST_F(TorvaskAircraftDbTest, ASlowDatabaseIsSetAsideOnceAndTheFeedGoesOn) {
     EXPECT_EQ(table.flights[static_cast<std::size_t>(table.FindFlight(hex))].dbid, -1) << hex;
   QuitProgram(*program, dialogs);
 
-  EXPECT_EQ(Occurrences(errors.text(), "torvask: aircraft database: 008 Time limit of a statement "
+  EXPECT_EQ(Occurrences(errors.text(), "aircraft database: 008 Time limit of a statement "
                                        "exceeded: database set aside\n"),
             1u);
   EXPECT_EQ(store.rowCount(), 5000) << "nothing was added to a file set aside";
@@ -474,6 +474,60 @@ TEST_F(TorvaskAircraftDbTest, AfterASlowSpellEverySkippedAircraftGetsItsRow) {
   }
   QuitProgram(*program, dialogs);
   EXPECT_EQ(store.rowCount(), 500 + static_cast<std::int64_t>(served.size())) << "no row added twice";
+}
+
+// A file that another program holds locked at start-up, and a file no
+// program may write: each is said once on standard error and in the error
+// log. The locked file is used once the lock is gone.
+TEST_F(TorvaskAircraftDbTest, ALockedOrReadOnlyDatabaseIsSaidOnce) {
+  const struct {
+    const char* name;
+    bool locked;
+    const char* said;
+  } rows[] = {
+      {"locked at start-up", true,
+       "aircraft database: 001 Error on database open: locked by another program, tried again at every poll\n"},
+      {"read-only", false,
+       "aircraft database: 005 Error on INSERT: 8: the file is read-only, no aircraft are added to it\n"},
+  };
+  const fs::path errorLog = dir / "skarnel-logs" / "skarnel-error.log";
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::remove(errorLog);
+    TempAircraftDb store(dir / "basestation.sqb");
+    store.addRow({{"modes", served[0]}, {"registration", "D-ABCD"}});
+    auto lock = row.locked ? store.Busy(true) : nullptr;
+    if (!row.locked) store.makeReadOnly();
+    StderrToFile errors(dir / "stderr.txt");
+    auto program = StartPolling();
+    ASSERT_TRUE(program);
+    EXPECT_TRUE(program->context().flags.sqlactive);
+    ASSERT_TRUE(AllLive(*program, served));
+    const FlightTable& table = program->traffic().core().table;
+    auto dbid = [&](const std::string& hex) {
+      return table.flights[static_cast<std::size_t>(table.FindFlight(hex))].dbid;
+    };
+    lock.reset();
+    if (row.locked) {  // every aircraft gets its row, found or added
+      EXPECT_TRUE(RunUntil([&] {
+        return std::all_of(served.begin(), served.end(), [&](const std::string& hex) { return dbid(hex) > 0; });
+      }));
+      EXPECT_EQ(table.flights[static_cast<std::size_t>(table.FindFlight(served[0]))].registration, "DABCD");
+    } else {  // rows are found, none is added
+      const std::size_t polls = feed.pageRequests();
+      EXPECT_TRUE(RunUntil([&] { return feed.pageRequests() >= polls + 2; }));
+      EXPECT_GT(dbid(served[0]), 0);
+      EXPECT_EQ(dbid(served[1]), -1);
+    }
+    QuitProgram(*program, dialogs);
+    program.reset();
+    EXPECT_EQ(Occurrences(errors.text(), row.said), 1u);
+    std::ifstream log(errorLog, std::ios::binary);
+    const std::string logged(std::istreambuf_iterator<char>(log), {});
+    std::string inLog = row.said;
+    inLog.insert(inLog.size() - 1, "\r");  // the log's lines end in CR LF
+    EXPECT_EQ(Occurrences(logged, inLog), 1u) << logged;
+  }
 }
 
 TEST_F(TorvaskAircraftDbTest, WithoutTheFileNothingIsCreated) {
