@@ -195,8 +195,15 @@ TEST_F(TorvaskAircraftDbTest, NewAircraftTakeTheirRowsOrGetNewOnes) {
   ASSERT_TRUE(program);
   EXPECT_TRUE(program->context().flags.sqlactive);
   ASSERT_TRUE(AllLive(*program, served));
-
   const FlightTable& table = program->traffic().core().table;
+  // On a busy disk the commits of the new rows may take more than one
+  // poll's time: the rest come at the next polls.
+  EXPECT_TRUE(RunUntil([&] {
+    return std::all_of(served.begin(), served.end(), [&](const std::string& hex) {
+      return table.flights[static_cast<std::size_t>(table.FindFlight(hex))].dbid > 0;
+    });
+  }));
+
   const Tflight& first = table.flights[static_cast<std::size_t>(table.FindFlight(served[0]))];
   const Tflight& second = table.flights[static_cast<std::size_t>(table.FindFlight(served[1]))];
   EXPECT_EQ(first.registration, "DABCD");
