@@ -45,8 +45,13 @@ RegularFileRead ReadRegularFile(const std::filesystem::path& path, std::size_t m
   return result;
 }
 
-bool MayOpenAsRegularFile(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+bool MayOpenAsRegularFile(const std::filesystem::path& path, LastLink link) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY |
+                                          (link == LastLink::Refuse ? O_NOFOLLOW : 0));
+  if (fd < 0 && errno == ELOOP && link == LastLink::Refuse) {
+    SayFileRefused(path, "opened", "it is a symbolic link");
+    return false;
+  }
   if (fd < 0) return true;
   struct stat info {};
   const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);

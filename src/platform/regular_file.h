@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/capped_read.h"
+
 // The cap of files without one of their own (settings and INI files, lists).
 inline constexpr std::size_t kMaxTextFileBytes = 16u << 20;
 // Pictures (the globe's texture, mosaic pictures) are read whole before
@@ -40,11 +42,12 @@ std::vector<std::string> ReadRegularFileLines(const std::filesystem::path& path,
 // counts too.
 std::vector<std::string> LinesOf(std::string_view text);
 
-// For a file a library opens itself (the aircraft database): false when the
-// path, its links followed, opens without waiting as something other than a
-// regular file, which is then said once as "<path> was not opened: <why>".
+// For a file a library opens itself (the aircraft database and the files the
+// engine keeps beside it): false when the path opens without waiting as
+// something other than a regular file, or, with LastLink::Refuse, is a
+// symbolic link; that is then said once as "<path> was not opened: <why>".
 // A file that does not open is left to the library's own failure.
-bool MayOpenAsRegularFile(const std::filesystem::path& path);
+bool MayOpenAsRegularFile(const std::filesystem::path& path, LastLink link = LastLink::Follow);
 
 // "1 MB", "64 KB" or "100 bytes": a cap in the words of a message.
 std::string SizeInWords(std::size_t bytes);

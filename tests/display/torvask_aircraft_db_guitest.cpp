@@ -37,6 +37,7 @@
 #include "gl/shared_context.h"
 #include "platform/dialogs.h"
 #include "test_program.h"
+#include "tools/core/aircraft_db.h"
 #include "tools/windows/details_window.h"
 #include "traffic/settings/control_names.h"
 
@@ -194,8 +195,15 @@ TEST_F(TorvaskAircraftDbTest, NewAircraftTakeTheirRowsOrGetNewOnes) {
   ASSERT_TRUE(program);
   EXPECT_TRUE(program->context().flags.sqlactive);
   ASSERT_TRUE(AllLive(*program, served));
-
   const FlightTable& table = program->traffic().core().table;
+  // On a busy disk the commits of the new rows may take more than one
+  // poll's time: the rest come at the next polls.
+  EXPECT_TRUE(RunUntil([&] {
+    return std::all_of(served.begin(), served.end(), [&](const std::string& hex) {
+      return table.flights[static_cast<std::size_t>(table.FindFlight(hex))].dbid > 0;
+    });
+  }));
+
   const Tflight& first = table.flights[static_cast<std::size_t>(table.FindFlight(served[0]))];
   const Tflight& second = table.flights[static_cast<std::size_t>(table.FindFlight(served[1]))];
   EXPECT_EQ(first.registration, "DABCD");
@@ -414,10 +422,119 @@ TEST_F(TorvaskAircraftDbTest, ASlowDatabaseIsSetAsideOnceAndTheFeedGoesOn) {
     EXPECT_EQ(table.flights[static_cast<std::size_t>(table.FindFlight(hex))].dbid, -1) << hex;
   QuitProgram(*program, dialogs);
 
-  EXPECT_EQ(Occurrences(errors.text(), "torvask: aircraft database: 008 Time limit of a statement "
+  EXPECT_EQ(Occurrences(errors.text(), "aircraft database: 008 Time limit of a statement "
                                        "exceeded: database set aside\n"),
             1u);
   EXPECT_EQ(store.rowCount(), 5000) << "nothing was added to a file set aside";
+}
+
+// A disk so slow for a while that the first poll has time for the look-ups
+// of only some of the new aircraft: once it is fast again, every skipped
+// aircraft gets its row within a few polls.
+TEST_F(TorvaskAircraftDbTest, AfterASlowSpellEverySkippedAircraftGetsItsRow) {
+  TempAircraftDb store(dir / "basestation.sqb");
+  // Rows of other aircraft before those of the feed: each look-up reads them all.
+  store.addRows(500, [](int k) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%06X", 0x300000 + k);
+    return TempAircraftDb::Row{{"modes", hex}};
+  });
+  store.addRows(static_cast<int>(served.size()), [this](int k) {
+    return TempAircraftDb::Row{{"modes", served[static_cast<std::size_t>(k)]}, {"registration", "D-" + std::to_string(k)}};
+  });
+  SteppingClock clock;
+  std::uint64_t readsPerLookUp = 0;
+  {
+    const bool open = true;
+    AircraftDb probe(open, clock, {});
+    ASSERT_TRUE(probe.OpenAircraftDatabase(store.path()));
+    const std::uint64_t before = clock.reads();
+    TAircraftIdent ident;
+    bool newRow = false;
+    ASSERT_TRUE(probe.LookupOrCreateAircraft(served.back(), "t", "", ident, newRow));
+    readsPerLookUp = std::max<std::uint64_t>(clock.reads() - before, 1);
+  }
+  // About a third of a statement's time per look-up: a handful fit a tick.
+  const std::uint64_t msPerRead = std::max<std::uint64_t>(1, AircraftDb::kStatementTimeMs / 3 / readsPerLookUp);
+  ASSERT_LT(readsPerLookUp * msPerRead, AircraftDb::kStatementTimeMs / 2);
+  clock.setMsPerRead(msPerRead);
+  auto program = StartPolling(&clock);
+  ASSERT_TRUE(program);
+  ASSERT_TRUE(AllLive(*program, served));
+  const FlightTable& table = program->traffic().core().table;
+  auto withoutRow = [&] {
+    std::vector<std::string> hexes;
+    for (const std::string& hex : served)
+      if (table.flights[static_cast<std::size_t>(table.FindFlight(hex))].dbid <= 0) hexes.push_back(hex);
+    return hexes;
+  };
+  EXPECT_GE(withoutRow().size(), served.size() / 2) << "the slow disk left most aircraft for later";
+
+  clock.setMsPerRead(0);  // the spell is over
+  const std::size_t polls = feed.pageRequests();
+  EXPECT_TRUE(RunUntil([&] { return withoutRow().empty(); }));
+  EXPECT_LE(feed.pageRequests(), polls + 3) << "within a few polls";
+  EXPECT_EQ(withoutRow(), std::vector<std::string>{});
+  for (std::size_t k = 0; k < served.size(); ++k) {
+    const Tflight& f = table.flights[static_cast<std::size_t>(table.FindFlight(served[k]))];
+    EXPECT_EQ(f.registration, "D" + std::to_string(k)) << served[k];
+  }
+  QuitProgram(*program, dialogs);
+  EXPECT_EQ(store.rowCount(), 500 + static_cast<std::int64_t>(served.size())) << "no row added twice";
+}
+
+// A file that another program holds locked at start-up, and a file no
+// program may write: each is said once on standard error and in the error
+// log. The locked file is used once the lock is gone.
+TEST_F(TorvaskAircraftDbTest, ALockedOrReadOnlyDatabaseIsSaidOnce) {
+  const struct {
+    const char* name;
+    bool locked;
+    const char* said;
+  } rows[] = {
+      {"locked at start-up", true,
+       "aircraft database: 001 Error on database open: locked by another program, tried again at every poll\n"},
+      {"read-only", false,
+       "aircraft database: 005 Error on INSERT: 8: the file is read-only, no aircraft are added to it\n"},
+  };
+  const fs::path errorLog = dir / "skarnel-logs" / "skarnel-error.log";
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::remove(errorLog);
+    TempAircraftDb store(dir / "basestation.sqb");
+    store.addRow({{"modes", served[0]}, {"registration", "D-ABCD"}});
+    auto lock = row.locked ? store.Busy(true) : nullptr;
+    if (!row.locked) store.makeReadOnly();
+    StderrToFile errors(dir / "stderr.txt");
+    auto program = StartPolling();
+    ASSERT_TRUE(program);
+    EXPECT_TRUE(program->context().flags.sqlactive);
+    ASSERT_TRUE(AllLive(*program, served));
+    const FlightTable& table = program->traffic().core().table;
+    auto dbid = [&](const std::string& hex) {
+      return table.flights[static_cast<std::size_t>(table.FindFlight(hex))].dbid;
+    };
+    lock.reset();
+    if (row.locked) {  // every aircraft gets its row, found or added
+      EXPECT_TRUE(RunUntil([&] {
+        return std::all_of(served.begin(), served.end(), [&](const std::string& hex) { return dbid(hex) > 0; });
+      }));
+      EXPECT_EQ(table.flights[static_cast<std::size_t>(table.FindFlight(served[0]))].registration, "DABCD");
+    } else {  // rows are found, none is added
+      const std::size_t polls = feed.pageRequests();
+      EXPECT_TRUE(RunUntil([&] { return feed.pageRequests() >= polls + 2; }));
+      EXPECT_GT(dbid(served[0]), 0);
+      EXPECT_EQ(dbid(served[1]), -1);
+    }
+    QuitProgram(*program, dialogs);
+    program.reset();
+    EXPECT_EQ(Occurrences(errors.text(), row.said), 1u);
+    std::ifstream log(errorLog, std::ios::binary);
+    const std::string logged(std::istreambuf_iterator<char>(log), {});
+    std::string inLog = row.said;
+    inLog.insert(inLog.size() - 1, "\r");  // the log's lines end in CR LF
+    EXPECT_EQ(Occurrences(logged, inLog), 1u) << logged;
+  }
 }
 
 TEST_F(TorvaskAircraftDbTest, WithoutTheFileNothingIsCreated) {

@@ -28,6 +28,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "fixtures/aircraft_db.h"
 #include "fixtures/fake_decoder_server.h"
 #include "fixtures/waits_on_pipe.h"
 #include "gl/shared_context.h"
@@ -106,6 +107,18 @@ const HostileCase kCases[] = {
        MakePipe(home / "basestation.sqb");
      },
      {"skarnel-error.log was not written: it is a named pipe, not a regular file"}},
+    {"a named pipe as the aircraft database's journal",
+     [](const fs::path& home) {
+       TempAircraftDb(home / "basestation.sqb").addRow({{"modes", "3C6444"}});
+       MakePipe(home / "basestation.sqb-journal");
+     },
+     {"basestation.sqb-journal was not opened: it is a named pipe, not a regular file"}},
+    {"a named pipe as the write-ahead log of the aircraft database",
+     [](const fs::path& home) {
+       TempAircraftDb(home / "basestation.sqb", TempAircraftDb::Variant::writeAheadLog).addRow({{"modes", "3C6444"}});
+       MakePipe(home / "basestation.sqb-wal");
+     },
+     {"basestation.sqb-wal was not opened: it is a named pipe, not a regular file"}},
     {"a short script including eight files of 1 MB",
      [](const fs::path& home) {
        UseScript(home, "short.gsc");

@@ -10,6 +10,7 @@
 #include "platform/cp1252.h"
 #include "platform/regular_file.h"
 #include "platform/text_helpers.h"
+#include "tools/core/aircraft_db_files.h"
 
 namespace torvask {
 
@@ -30,6 +31,9 @@ constexpr const char* kTableCheckSql =
     "FROM sqlite_master AS m, pragma_table_xinfo('aircraft') AS c "
     "WHERE m.type = 'table' AND m.name = 'aircraft' COLLATE NOCASE "
     "AND m.sql NOT LIKE 'CREATE VIRTUAL%' AND (c.name = 'modes' COLLATE NOCASE OR c.hidden <> 0)";
+constexpr const char* kLockedAtOpen =
+    "001 Error on database open: locked by another program, tried again at every poll";
+constexpr const char* kReadOnlyConsequence = ": the file is read-only, no aircraft are added to it";
 constexpr int kInsertAttempts = 10;
 constexpr std::size_t kRegistrationCapacity = 20, kTypeCapacity = 10;
 constexpr std::size_t kTypeSearchSpan = 32;  // characters after "(" searched for ")"
@@ -117,10 +121,13 @@ AircraftDb::~AircraftDb() {
 bool AircraftDb::OpenAircraftDatabase(const std::filesystem::path& path) {
   if (db_) CloseAircraftDatabase();
   sqlite3* db = nullptr;
-  // A named pipe or a device there would leave the engine waiting for data
-  // or reading without end.
-  int code = MayOpenAsRegularFile(path) ? sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr)
-                                        : SQLITE_CANTOPEN;
+  // A named pipe or a device as the file or beside it, where the engine
+  // keeps its journal, would leave the engine waiting for data or reading
+  // without end.
+  const char* files = GuardedEngineFiles();
+  int code = files && MayOpenAsRegularFile(path) && CompanionFilesMayOpen(path)
+                 ? sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, files)
+                 : SQLITE_CANTOPEN;
   if (code == SQLITE_OK) {
     // The file comes from outside: its schema may not run functions with
     // side effects, nor may anything write to it but our statements.
@@ -130,19 +137,9 @@ bool AircraftDb::OpenAircraftDatabase(const std::filesystem::path& path) {
     sqlite3_progress_handler(db, kInstructionsPerStep, &AircraftDb::Spent, this);
     sqlite3_commit_hook(db, &AircraftDb::Committing, this);
     startBudget(false);  // a schema too costly to read fails the open
-    // The open itself reads nothing; a file that is no database shows here.
-    sqlite3_stmt* schema = nullptr;
-    code = sqlite3_prepare_v2(db, kSchemaSql, -1, &schema, nullptr);
-    if (code == SQLITE_OK) {
-      code = sqlite3_step(schema);
-      if (code == SQLITE_ROW || code == SQLITE_DONE) code = SQLITE_OK;
-    }
-    sqlite3_finalize(schema);
-    // The schema read took the page cache size the file's header asks for;
-    // the engine's own default keeps what a look-up reads from piling up.
-    if (code == SQLITE_OK) code = sqlite3_exec(db, "PRAGMA cache_size = -2000", nullptr, nullptr, nullptr);
+    code = ReadSchema(db);
   }
-  if (code != SQLITE_OK) {
+  if (code != SQLITE_OK && code != SQLITE_BUSY) {
     sqlite3_close_v2(db);
     DatabaseLog("001 Error on database open", path.string());
     return false;
@@ -150,8 +147,42 @@ bool AircraftDb::OpenAircraftDatabase(const std::filesystem::path& path) {
   db_ = db;
   tableVerdict_ = -1;
   setAside_ = false;
-  DatabaseLog("Database opened", path.string());
+  readOnlySaid_ = false;
+  // Another program holds the file locked: the session is open, and the
+  // file is read once the lock is gone.
+  locked_ = code == SQLITE_BUSY;
+  if (locked_)
+    tell(kLockedAtOpen, path.string());
+  else
+    DatabaseLog("Database opened", path.string());
   return true;
+}
+
+int AircraftDb::ReadSchema(sqlite3* db) {
+  // The open itself reads nothing; a file that is no database, or one that
+  // another program holds locked, shows here.
+  sqlite3_stmt* schema = nullptr;
+  int code = sqlite3_prepare_v2(db, kSchemaSql, -1, &schema, nullptr);
+  if (code == SQLITE_OK) {
+    code = sqlite3_step(schema);
+    if (code == SQLITE_ROW || code == SQLITE_DONE) code = SQLITE_OK;
+  }
+  sqlite3_finalize(schema);
+  // The schema read took the page cache size the file's header asks for;
+  // the engine's own default keeps what a look-up reads from piling up.
+  if (code == SQLITE_OK) code = sqlite3_exec(db, "PRAGMA cache_size = -2000", nullptr, nullptr, nullptr);
+  return code;
+}
+
+void AircraftDb::readLockedFile() {
+  startBudget(false);
+  const int code = finishBudget(ReadSchema(db_));
+  if (setAside_ || code == SQLITE_BUSY) return;
+  locked_ = false;
+  if (code == SQLITE_OK)
+    DatabaseLog("Database opened", "");
+  else
+    setAsideFor("001 Error on database open: database set aside");
 }
 
 bool AircraftDb::CloseAircraftDatabase() {
@@ -175,6 +206,10 @@ void AircraftDb::finalizeStatements() {
 sqlite3_stmt* AircraftDb::statement(sqlite3_stmt*& slot, const char* sql, int& code) {
   if (setAside_) {  // its statements are finalized; none is made again
     code = SQLITE_INTERRUPT;
+    return nullptr;
+  }
+  if (locked_) {  // not read yet
+    code = SQLITE_BUSY;
     return nullptr;
   }
   code = db_ ? SQLITE_OK : SQLITE_MISUSE;
@@ -224,6 +259,7 @@ int AircraftDb::finishBudget(int code) {
       break;
     case AircraftDbBudget::Stop::tickTime:
       noteTickSpent();
+      lastLookupSkipped_ = true;
       break;
     case AircraftDbBudget::Stop::none:
       break;
@@ -234,14 +270,20 @@ int AircraftDb::finishBudget(int code) {
 void AircraftDb::setAsideFor(const std::string& message) {
   if (setAside_) return;
   setAside_ = true;
+  locked_ = false;
   finalizeStatements();
-  DatabaseLog(message, "");
-  if (options_.setAsideNotice) options_.setAsideNotice(message);
+  tell(message, "");
+}
+
+void AircraftDb::tell(const std::string& message, const std::string& statement) {
+  DatabaseLog(message, statement);
+  if (options_.notice) options_.notice(message);
 }
 
 void AircraftDb::FeedTickStarted() {
   budget_.startTick();
   tickSpentNoted_ = false;
+  if (locked_) readLockedFile();
 }
 
 void AircraftDb::noteTickSpent() {
@@ -267,6 +309,7 @@ int AircraftDb::runSelect(const std::string& address, bool tickBound, bool& prep
 }
 
 bool AircraftDb::LookupAircraft(const std::string& address, TSQLAircraft& row) {
+  if (locked_) readLockedFile();
   ClearRow(rowBuffer_);
   bool prepared = false;
   const int code = runSelect(address, false, prepared, [this](sqlite3_stmt* select) {
@@ -297,8 +340,11 @@ bool AircraftDb::LookupOrCreateAircraft(const std::string& address, const std::s
   identBuffer_ = TAircraftIdent{};
   newRow = false;
   lastInsertAttempts_ = 0;
-  if (budget_.tickSpent() && !setAside_) {
-    noteTickSpent();
+  lastLookupSkipped_ = false;
+  // No time left in this tick, or a file not read yet: the look-up waits.
+  if (locked_ || (budget_.tickSpent() && !setAside_)) {
+    if (!locked_) noteTickSpent();
+    lastLookupSkipped_ = true;
     ident = identBuffer_;
     return false;
   }
@@ -323,6 +369,7 @@ bool AircraftDb::appendRow(const std::string& address, const std::string& timest
                            const std::string& country, TAircraftIdent& ident, bool& newRow) {
   if (budget_.tickSpent()) {  // the SELECT took the last of the tick
     noteTickSpent();
+    lastLookupSkipped_ = true;
     ident = identBuffer_;
     return false;
   }
@@ -356,7 +403,13 @@ bool AircraftDb::appendRow(const std::string& address, const std::string& timest
     DatabaseLog("W05 Lock on INSERT: " + std::to_string(code), kInsertSql);
   if (On(options_.saveTextLog)) newRow = true;
   if (code != SQLITE_DONE) {
-    DatabaseLog("005 Error on INSERT: " + std::to_string(code), kInsertSql);
+    const std::string message = "005 Error on INSERT: " + std::to_string(code);
+    DatabaseLog(message, kInsertSql);
+    // Every INSERT will fail alike: said once.
+    if ((code & 0xff) == SQLITE_READONLY && !readOnlySaid_) {
+      readOnlySaid_ = true;
+      if (options_.notice) options_.notice(message + kReadOnlyConsequence);
+    }
     return false;
   }
   identBuffer_.id = sqlite3_last_insert_rowid(db_);

@@ -20,13 +20,21 @@
 // that runs out of it fails, or, when one step overran it, still gives its
 // answer; either way the file is then too slow for the feed, is logged
 // once, and is set aside for the rest of the session (every later call
-// fails at once). The merge's look-ups of one feed tick share kTickTimeMs:
-// once it is spent, the rest of the tick's look-ups fail at once without a
-// statement and the next tick starts afresh, so a burst of new aircraft on
-// a slow disk costs some aircraft their row, not the file. An INSERT, its
-// triggers and defaults included, may add at most kInsertGrowthBytes to the
-// file and hold no value over that size; beyond that it fails and nothing
-// is added, while the look-ups go on.
+// fails at once). The merge's look-ups of one feed tick share kTickTimeMs,
+// commits included: once it is spent, the rest of the tick's look-ups are
+// skipped without a statement (lastLookupSkipped()) and the next tick
+// starts afresh, so a burst of new aircraft on a slow disk delays some
+// aircraft's rows, not the file. An INSERT, its triggers and defaults
+// included, may add at most kInsertGrowthBytes to the file and hold no
+// value over that size; beyond that it fails and nothing is added, while
+// the look-ups go on.
+//
+// The engine never opens a special file or a link in the database's place
+// or beside it (aircraft_db_files.h). A file that another program holds
+// locked at the open still opens the session: it is said once, read again
+// at the start of every feed tick until the lock is gone, and the merge's
+// look-ups meanwhile are skipped. A read-only file, whose every INSERT
+// fails, is said once.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -49,9 +57,10 @@ struct AircraftDbOptions {
   // Receives each database log message with its statement; unset (the
   // program's choice) discards them.
   std::function<void(const std::string& message, const std::string& statement)> logSink;
-  // Receives the log message that sets the file aside, once: the one thing
-  // the user learns from the database.
-  std::function<void(const std::string& message)> setAsideNotice = nullptr;
+  // Receives what the user learns from the database, each once a session:
+  // the log message that sets the file aside, that it was locked at the
+  // open, that it is read-only.
+  std::function<void(const std::string& message)> notice = nullptr;
 };
 
 class AircraftDb : public AircraftDatabase {
@@ -76,7 +85,8 @@ class AircraftDb : public AircraftDatabase {
 
   // Opens an existing database file for reading and writing (a missing file
   // is not created) and reads its schema once, so a file that is no
-  // database gives false. An open connection is closed first.
+  // database gives false; one locked by another program gives true and is
+  // read later. An open connection is closed first.
   bool OpenAircraftDatabase(const std::filesystem::path& path);
   // False when the engine refuses to close.
   bool CloseAircraftDatabase();
@@ -96,6 +106,8 @@ class AircraftDb : public AircraftDatabase {
   bool LookupOrCreateAircraft(const std::string& address, const std::string& timestamp,
                               const std::string& country, TAircraftIdent& ident,
                               bool& newRow) override;
+  bool lastLookupSkipped() const override { return lastLookupSkipped_; }
+  // Also reads a file that was locked, once a tick.
   void FeedTickStarted() override;
 
   void DatabaseLog(const std::string& message, const std::string& statement);
@@ -116,6 +128,10 @@ class AircraftDb : public AircraftDatabase {
   // The statement of `slot`, prepared on first use; nullptr (with the
   // engine's code in `code`) when it cannot be, as for a missing table.
   sqlite3_stmt* statement(sqlite3_stmt*& slot, const char* sql, int& code);
+  // Reads the schema of a newly opened file; the engine's code.
+  static int ReadSchema(sqlite3* db);
+  // Another try at a file that was locked at the open.
+  void readLockedFile();
   // Whether `aircraft` is a real table with a `modes` column; asked once a
   // connection. When not, `code` is the engine's code to fail with.
   bool tableAcceptable(int& code);
@@ -130,6 +146,8 @@ class AircraftDb : public AircraftDatabase {
   // the tick's time notes that. Returns `code`.
   int finishBudget(int code);
   void setAsideFor(const std::string& message);
+  // Logs the message and tells the user.
+  void tell(const std::string& message, const std::string& statement);
   // A merge look-up that the tick has no time left for: logged once a tick.
   void noteTickSpent();
   // Caps the file for the INSERT that follows at its size plus the growth
@@ -159,7 +177,10 @@ class AircraftDb : public AircraftDatabase {
   AircraftDbBudget budget_{{kWorkBudgetSteps, kStatementTimeMs, kTickTimeMs}};
   int tableVerdict_ = -1;  // -1 not yet asked, else 0 or 1
   bool setAside_ = false;
+  bool locked_ = false;
+  bool readOnlySaid_ = false;
   bool tickSpentNoted_ = false;
+  bool lastLookupSkipped_ = false;
 };
 
 }  // namespace torvask

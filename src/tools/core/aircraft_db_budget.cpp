@@ -29,9 +29,9 @@ void AircraftDbBudget::committing(std::uint64_t nowMs) {
 }
 
 AircraftDbBudget::Stop AircraftDbBudget::finish(std::uint64_t nowMs) {
-  const std::uint64_t spentMs = (committing_ ? commitMs_ : nowMs) - startMs_;
-  if (tickBound_) tickSpentMs_ += spentMs;
-  if (stop_ == Stop::none && spentMs > limits_.statementMs) stop_ = Stop::statementTime;
+  const std::uint64_t statementMs = (committing_ ? commitMs_ : nowMs) - startMs_;
+  if (tickBound_) tickSpentMs_ += nowMs - startMs_;
+  if (stop_ == Stop::none && statementMs > limits_.statementMs) stop_ = Stop::statementTime;
   return stop_;
 }
 

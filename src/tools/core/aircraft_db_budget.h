@@ -10,9 +10,10 @@
 //   ... commit hook: budget.committing(nowMs);
 //   const auto stop = budget.finish(nowMs);     // after it ran
 //
-// A statement's time ends where its commit begins: writing and syncing what
-// it changed is the disk's time, the same for every file, and what it
-// changed is bounded by the statement's own limits.
+// A statement's own time ends where its commit begins: writing and syncing
+// what it changed is the disk's time, the same for every file, and what it
+// changed is bounded by the statement's own limits. The tick waits for the
+// commit all the same, so the tick's time counts it.
 // Times are a monotonic counter's milliseconds, passed in.
 #include <cstdint>
 
@@ -41,10 +42,10 @@ class AircraftDbBudget {
   bool step(std::uint64_t nowMs);
   // The running statement's changes are about to be committed.
   void committing(std::uint64_t nowMs);
-  // The statement ended. Its time is charged to the tick when it was tick
-  // bound. The result tells why it was stopped; a statement that ran past
-  // its own time without being stopped (one step can take long) counts as
-  // stopped by it.
+  // The statement ended. Its time, commit included, is charged to the tick
+  // when it was tick bound. The result tells why it was stopped; a
+  // statement that ran past its own time without being stopped (one step
+  // can take long) counts as stopped by it.
   Stop finish(std::uint64_t nowMs);
 
  private:

@@ -3,8 +3,6 @@
 #include <QCheckBox>
 #include <QPointer>
 
-#include <iostream>
-
 #include "tools/core/aircraft_db.h"
 #include "tools/windows/details_window.h"
 #include "tools/windows/window_lookup.h"
@@ -39,10 +37,10 @@ std::shared_ptr<AircraftDb> MakeDatabase(const ToolWindowDeps& deps) {
     return ControlWindowSwitch(control_window_control::cbsavetextlog, true);
   };
   // The database log writes nothing, but a file set aside for the rest of
-  // the run is worth a line to a user who started the program from a terminal.
-  options.setAsideNotice = [](const std::string& message) {
-    std::cerr << "torvask: aircraft database: " << message << std::endl;
-  };
+  // the run, locked or read-only is worth a line on standard error and in
+  // the error log.
+  FaultLog* faults = &deps.traffic->faults();
+  options.notice = [faults](const std::string& message) { faults->report("aircraft database", message); };
   return std::make_shared<AircraftDb>(deps.ctx->flags.sqlactive, *deps.clock, std::move(options));
 }
 

@@ -50,6 +50,7 @@ TickReport Feed::Tick() noexcept {
   lastStartMs_ = startMs;
   ticked_ = true;
   core_.hooks().database->FeedTickStarted();
+  RunStep(report, "database look-ups", [&] { RetrySkippedLookups(core_); });
   for (int n = 0; n < kFeedServers; ++n) {
     if (!servers_[static_cast<std::size_t>(n)].enabled) continue;
     int& retry = state_.serverretry[static_cast<std::size_t>(n)];

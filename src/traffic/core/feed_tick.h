@@ -1,5 +1,6 @@
 #pragma once
-// The feed tick: every 2 s the main window's timer asks each enabled decoder
+// The feed tick: every 2 s the main window's timer looks up the new aircraft
+// that earlier ticks had no database time for, asks each enabled decoder
 // server for its aircraft table page, reads the replies into the aircraft
 // table, runs the ageing pass and the flight lists and has the visible radar
 // windows draw. Each server keeps a state the radar windows show.
@@ -54,8 +55,8 @@ struct FeedState {
   std::int64_t intervalMs = 0;  // between the starts of the last two ticks
 };
 
-// A step after the polls that failed: "ageing", "flight lists", "radar
-// window 1" or "radar window 2", and what failed.
+// A step besides the polls that failed: "database look-ups", "ageing",
+// "flight lists", "radar window 1" or "radar window 2", and what failed.
 struct TickFault {
   std::string step;
   std::string message;

@@ -85,20 +85,50 @@ void SetPosition(TrafficCore& core, int i, Tflight& f) {
   }
 }
 
-void LookUpDatabase(TrafficCore& core, Tflight& f) {
+bool HasCallsign(const Tflight& f) { return !f.callsign.empty() && f.callsign.front() != '@'; }
+
+// The database's row of a new aircraft. False without one; `skipped` then
+// tells a look-up that waits for a later tick.
+bool AskDatabase(TrafficCore& core, Tflight& f, TAircraftIdent& ident, bool& skipped) {
   AircraftDatabase& db = *core.hooks().database;
-  if (!db.sqlActive()) return;
-  TAircraftIdent ident;
   const std::string country = core.countries.CountryOfAddress(f.hex);
-  if (!db.LookupOrCreateAircraft(f.hex, db.SqlTimestamp(), country, ident, f.dbnewrow)) {
+  const bool answered = db.LookupOrCreateAircraft(f.hex, db.SqlTimestamp(), country, ident, f.dbnewrow);
+  skipped = !answered && db.lastLookupSkipped();
+  return answered;
+}
+
+void TakeIdent(Tflight& f, const TAircraftIdent& ident) {
+  f.dbid = ident.id;
+  f.registration = ident.registration.substr(0, kRegistrationCapacity);
+  f.actype = ident.actype.substr(0, kTypeCapacity);
+}
+
+void LookUpDatabase(TrafficCore& core, int i, Tflight& f) {
+  core.skippedLookups.forget(i);  // of an aircraft the slot held before
+  if (!core.hooks().database->sqlActive()) return;
+  TAircraftIdent ident;
+  bool skipped = false;
+  if (!AskDatabase(core, f, ident, skipped)) {
     f.dbid = -1;
     f.registration.clear();
     f.actype.clear();
+    if (skipped) core.skippedLookups.add(i);
   } else if (ident.found) {
-    f.dbid = ident.id;
-    f.registration = ident.registration.substr(0, kRegistrationCapacity);
-    f.actype = ident.actype.substr(0, kTypeCapacity);
+    TakeIdent(f, ident);
   }
+}
+
+// Without a registration of its own an aircraft shows its country.
+void RegistrationOrCountry(TrafficCore& core, Tflight& f) {
+  if (!f.registration.empty()) return;
+  f.registration = core.countries.CountryOfAddress(f.hex).substr(0, 7);
+  f.regiscountry = true;
+}
+
+// The flight id of an aircraft without callsign.
+void IdFromRegistration(Tflight& f) {
+  f.flightid = f.registration.empty() ? "~" + f.hex : "&" + f.registration;
+  Cut(f.flightid, kFlightIdCapacity);
 }
 
 void EnrichNewFlight(TrafficCore& core, int i, Tflight& f) {
@@ -107,14 +137,10 @@ void EnrichNewFlight(TrafficCore& core, int i, Tflight& f) {
   f.usercolour.clear();
   radar.setUserColored(i, false);
   f.dbnewrow = false;
-  LookUpDatabase(core, f);
-  if (f.registration.empty()) {
-    f.registration = core.countries.CountryOfAddress(f.hex).substr(0, 7);
-    f.regiscountry = true;
-  }
-  if (f.callsign.empty() || f.callsign.front() == '@') {
-    f.flightid = f.registration.empty() ? "~" + f.hex : "&" + f.registration;
-    Cut(f.flightid, kFlightIdCapacity);
+  LookUpDatabase(core, i, f);
+  RegistrationOrCountry(core, f);
+  if (!HasCallsign(f)) {
+    IdFromRegistration(f);
   } else {
     f.flightid = f.callsign;
     Cut(f.flightid, kFlightIdCapacity);
@@ -134,9 +160,8 @@ void EnrichNewFlight(TrafficCore& core, int i, Tflight& f) {
 void UpdateKnownFlight(TrafficCore& core, int i, Tflight& f) {
   RadarHooks& radar = *core.hooks().radar;
   StoreText(f.plotcode, "0");
-  const bool hasCallsign = !f.callsign.empty() && f.callsign.front() != '@';
-  if (hasCallsign && (f.flightid != f.callsign || f.flightid.starts_with('~') ||
-                      f.flightid.starts_with('&'))) {
+  if (HasCallsign(f) && (f.flightid != f.callsign || f.flightid.starts_with('~') ||
+                         f.flightid.starts_with('&'))) {
     StoreText(f.flightid, Head(f.callsign, kFlightIdCapacity));
     f.route = core.routes.LookupRoute(f.callsign, f);
     Cut(f.route, kRouteCapacity);
@@ -176,6 +201,36 @@ void MatchAlerts(TrafficCore& core, int i, Tflight& f) {
 }
 
 }  // namespace
+
+void RetrySkippedLookups(TrafficCore& core) {
+  SkippedLookups& waiting = core.skippedLookups;
+  if (!core.hooks().database->sqlActive()) {
+    waiting.clear();
+    return;
+  }
+  for (int i = waiting.oldest(); i >= 0; i = waiting.oldest()) {
+    Tflight& f = core.table.flights[static_cast<std::size_t>(i)];
+    if (f.released) {  // gone meanwhile
+      waiting.forget(i);
+      continue;
+    }
+    TAircraftIdent ident;
+    bool skipped = false;
+    const bool answered = AskDatabase(core, f, ident, skipped);
+    if (skipped) return;  // the rest wait for the next tick, in their order
+    waiting.forget(i);
+    // Without a row the aircraft keeps what the merge gave it.
+    if (!answered || !ident.found) continue;
+    // As if the merge had found the row: the registration, and what shows it.
+    TakeIdent(f, ident);
+    f.regiscountry = false;
+    RegistrationOrCountry(core, f);
+    if (!HasCallsign(f) && (f.flightid.starts_with('&') || f.flightid.starts_with('~'))) {
+      IdFromRegistration(f);
+      SetLabel(f, true);
+    }
+  }
+}
 
 void MergeFlight(TrafficCore& core, Tflight& parsed, TDateTime now) {
   FlightTable& table = core.table;

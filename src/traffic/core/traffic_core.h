@@ -14,6 +14,7 @@
 #include "traffic/core/flight_table.h"
 #include "traffic/core/nopos_log.h"
 #include "traffic/core/routes.h"
+#include "traffic/core/skipped_lookups.h"
 #include "traffic/core/stack_list_model.h"
 #include "traffic/core/traffic_hooks.h"
 
@@ -60,6 +61,8 @@ class TrafficCore {
   // Window 2's list for tag 2, window 1's for any other tag.
   StackListModel& stackList(int tag) { return stackLists[tag == 2 ? 1 : 0]; }
   NoPositionLog noposLog;
+  // New aircraft waiting for their database look-up (merge_flight.h).
+  SkippedLookups skippedLookups{kMaxFlights};
 
  private:
   const Clock& clock_;

@@ -55,6 +55,10 @@ class AircraftDatabase {
                                       bool& /*newRow*/) {
     return false;
   }
+  // The last LookupOrCreateAircraft gave false without asking the file to
+  // the end: the tick had no time left for it, or the file was locked. The
+  // aircraft is looked up again at a later tick.
+  virtual bool lastLookupSkipped() const { return false; }
   // A feed tick begins: the look-ups of its merges share one time budget.
   virtual void FeedTickStarted() {}
 };

@@ -52,6 +52,9 @@ class TrafficShell : public ShellTraffic {
   Feed& feed() { return feed_; }
   // The program's HTTP client, which other requests of the GUI thread share.
   HttpClient& http() { return *http_; }
+  // Where what fails in a tick is written; the tools around the core write
+  // what the user must learn there too.
+  FaultLog& faults() { return faults_; }
 
  private:
   TrafficCore core_;

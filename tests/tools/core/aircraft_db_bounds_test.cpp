@@ -16,6 +16,8 @@
 #include "fixtures/stepping_clock.h"
 #include "fixtures/temp_folder.h"
 #include "tools/core/aircraft_db.h"
+#include "traffic/core/feed_tick.h"
+#include "traffic/feed_lines.h"
 
 using namespace torvask;
 
@@ -189,6 +191,65 @@ TEST_F(AircraftDbBoundsTest, TheLookUpsOfOneTickShareItsTime) {
   for (int k = 0; k < 12; ++k) Lookup(Address(k));
   TSQLAircraft row;
   EXPECT_TRUE(db.LookupAircraft(Address(7), row));
+}
+
+// Serves the same aircraft table page at every poll.
+struct OnePage : HttpClient {
+  HttpResponse get(const HttpRequest&) override { return {true, 200, body, {}}; }
+  std::string body;
+};
+
+// A disk so slow that a tick has time for only a few look-ups: the aircraft
+// the first tick skipped get theirs in the next ticks, oldest first, each as
+// the merge would have given it.
+TEST_F(AircraftDbBoundsTest, EverySkippedAircraftGetsItsRowWithinAFewTicks) {
+  constexpr int kRows = 3000, kAircraft = 45;
+  Fixture();
+  AddAircraft(kRows);
+  Open();
+  const std::uint64_t reads = ReadsOfOneLookup(Address(0));
+  // About a third of a statement's time per look-up: a handful per tick.
+  clock.setMsPerRead(std::max<std::uint64_t>(1, AircraftDb::kStatementTimeMs / 3 / reads));
+
+  TrafficCore core(clock, dir);
+  TrafficHooks hooks = core.hooks();
+  hooks.database = &db;
+  core.SetHooks(hooks);
+  OnePage http;
+  std::vector<std::string> arrival;  // the order of the page, which the merge keeps
+  for (int k = 0; k < kAircraft; ++k) {
+    arrival.push_back(Address(k * 61));
+    http.body += FeedLine(arrival.back()).str() + "\n";
+  }
+  Feed feed(core, http);
+  const auto lookedUp = [&] {
+    std::vector<bool> done;
+    for (const std::string& hex : arrival)
+      done.push_back(core.table.flights[static_cast<std::size_t>(core.table.FindFlight(hex))].dbid > 0);
+    return done;
+  };
+
+  feed.Tick();
+  const auto firstTick = lookedUp();
+  const auto skipped = std::count(firstTick.begin(), firstTick.end(), false);
+  ASSERT_GE(skipped, kAircraft / 2) << "the first tick had time for most look-ups";
+  int ticks = 1;
+  for (auto done = firstTick; std::count(done.begin(), done.end(), false) > 0 && ticks < kAircraft; ++ticks) {
+    feed.Tick();
+    done = lookedUp();
+    EXPECT_TRUE(std::is_partitioned(done.begin(), done.end(), [](bool d) { return d; })) << "oldest first";
+  }
+  EXPECT_LE(ticks, 2 + 2 * kAircraft / (kAircraft - skipped)) << "as many look-ups a tick as the first had";
+  for (int k = 0; k < kAircraft; ++k) {
+    SCOPED_TRACE(arrival[static_cast<std::size_t>(k)]);
+    const Tflight& f =
+        core.table.flights[static_cast<std::size_t>(core.table.FindFlight(arrival[static_cast<std::size_t>(k)]))];
+    EXPECT_EQ(f.dbid, k * 61 + 1);
+    EXPECT_EQ(f.registration, "D" + std::to_string(k * 61));
+    EXPECT_EQ(f.flightid, "&D" + std::to_string(k * 61));
+  }
+  EXPECT_FALSE(db.setAside());
+  EXPECT_TRUE(notices.empty());
 }
 
 // Each statement has its whole time: several look-ups of one session, each

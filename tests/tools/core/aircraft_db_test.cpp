@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,14 +51,15 @@ class AircraftDbTest : public ::testing::Test {
   std::unique_ptr<TempAircraftDb> fixture;
   bool sqlactive = false;
   bool regNoHyphen = true, saveSql = false, saveTextLog = true;
-  std::vector<std::string> log;
+  std::vector<std::string> log, notices;
   FakeClock clock{UtcTimePoint(2024, 5, 1, 12, 34, 56, 789)};
   AircraftDb db{sqlactive, clock,
                 AircraftDbOptions{[this] { return regNoHyphen; }, [this] { return saveSql; },
                                   [this] { return saveTextLog; },
                                   [this](const std::string& message, const std::string&) {
                                     log.push_back(message);
-                                  }}};
+                                  },
+                                  [this](const std::string& message) { notices.push_back(message); }}};
 };
 
 TEST_F(AircraftDbTest, OpensOnlyAnExistingDatabaseFile) {
@@ -327,6 +329,49 @@ TEST_F(AircraftDbTest, ALockedDatabaseFailsTheSelect) {
   row.setColumn(6) = "untouched";
   EXPECT_FALSE(db.LookupAircraft("3C6444", row));
   EXPECT_EQ(row.column(6), "untouched");
+}
+
+// A file that another program holds locked at the open: the session opens,
+// the user is told once, the merge's look-ups wait for a later tick, and
+// each tick tries the file again until the lock is gone.
+TEST_F(AircraftDbTest, AFileLockedAtTheOpenIsSaidOnceAndReadOnceTheLockIsGone) {
+  Fixture().addRow({{"modes", "3C6444"}, {"registration", "D-ABCD"}});
+  auto lock = fixture->Busy(true);  // nobody else may even read
+  Open();
+  const std::string locked = "001 Error on database open: locked by another program, tried again at every poll";
+  EXPECT_EQ(notices, std::vector<std::string>{locked});
+  for (int tick = 0; tick < 3; ++tick) {
+    db.FeedTickStarted();
+    EXPECT_FALSE(Lookup("3C6444").result);
+    EXPECT_TRUE(db.lastLookupSkipped()) << "the aircraft is looked up later";
+  }
+  TSQLAircraft row;
+  EXPECT_FALSE(db.LookupAircraft("3C6444", row));
+
+  lock.reset();
+  db.FeedTickStarted();
+  const Ident r = Lookup("3C6444");
+  EXPECT_TRUE(r.result);
+  EXPECT_EQ(r.ident.registration, "DABCD");
+  EXPECT_FALSE(db.lastLookupSkipped());
+  EXPECT_EQ(notices, std::vector<std::string>{locked});
+  EXPECT_EQ(log.front(), locked);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Database opened"), 1);
+}
+
+// A file no program may write: every INSERT fails, and the user is told
+// once; the look-ups of its rows go on.
+TEST_F(AircraftDbTest, AReadOnlyFileIsSaidOnce) {
+  Fixture().addRow({{"modes", "3C6444"}, {"registration", "D-ABCD"}});
+  fixture->makeReadOnly();
+  Open();
+  saveSql = true;
+  for (const char* hex : {"4CA123", "4CA124", "4CA125"}) EXPECT_FALSE(Lookup(hex).result) << hex;
+  EXPECT_TRUE(Lookup("3C6444").result);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "005 Error on INSERT: 8"), 3);
+  EXPECT_EQ(notices,
+            std::vector<std::string>{"005 Error on INSERT: 8: the file is read-only, no aircraft are added to it"});
+  EXPECT_EQ(fixture->rowCount(), 1);
 }
 
 TEST_F(AircraftDbTest, AFailedInsertLeavesTheCallersRecord) {

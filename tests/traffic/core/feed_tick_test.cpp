@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <map>
 
 #include "../feed_lines.h"
 
@@ -48,6 +49,29 @@ struct RecordingDatabase : AircraftDatabase {
     return false;
   }
   void FeedTickStarted() override { calls.push_back("tick"); }
+  std::vector<std::string> calls;
+};
+
+// A slow database: each tick has time for `perTick` look-ups and skips the
+// rest. Addresses in `rows` have a row; others have none.
+struct SlowDatabase : AircraftDatabase {
+  bool sqlActive() const override { return true; }
+  bool LookupOrCreateAircraft(const std::string& hex, const std::string&, const std::string&,
+                              TAircraftIdent& ident, bool&) override {
+    skipped = left == 0;
+    if (skipped) return false;
+    --left;
+    calls.push_back(hex);
+    const auto row = rows.find(hex);
+    if (row == rows.end()) return false;
+    ident = {true, 100 + static_cast<std::int64_t>(calls.size()), row->second, "B738"};
+    return true;
+  }
+  bool lastLookupSkipped() const override { return skipped; }
+  void FeedTickStarted() override { left = perTick; }
+  int perTick = 2, left = 0;
+  bool skipped = false;
+  std::map<std::string, std::string> rows;
   std::vector<std::string> calls;
 };
 
@@ -144,6 +168,51 @@ TEST_F(FeedTest, EachTickStartsTheDatabaseTickBeforeItsLookUps) {
   Tick();
   Tick();
   EXPECT_EQ(database.calls, (std::vector<std::string>{"tick", "AAAAAA", "BBBBBB", "tick", "CCCCCC"}));
+}
+
+// Look-ups a tick had no time for are made in the next ticks, before the
+// new aircraft of those ticks and oldest first, until each is done; an
+// aircraft gone meanwhile is not looked up. A row found late shows as one
+// found at once.
+TEST_F(FeedTest, SkippedLookUpsAreMadeInTheNextTicksOldestFirst) {
+  SlowDatabase database;
+  database.rows = {{"CCCCCC", "D-ABCD"}, {"EEEEEE", "D-EFGH"}};
+  TrafficHooks hooks;
+  hooks.radar = &radar;
+  hooks.database = &database;
+  core.SetHooks(hooks);
+  auto reply = [](std::initializer_list<const char*> hexes) {
+    std::string body;
+    for (const char* hex : hexes) body += FeedLine(hex).str() + "\n";
+    return FakeHttp::Ok(body);
+  };
+  const auto at = [&](const char* hex) -> const Tflight& {
+    return core.table.flights[static_cast<std::size_t>(core.table.FindFlight(hex))];
+  };
+  http.replies = {reply({"AAAAAA", "BBBBBB", "CCCCCC", "DDDDDD", "EEEEEE", "GGGGGG"}),
+                  reply({"AAAAAA", "BBBBBB", "CCCCCC", "DDDDDD", "EEEEEE", "FFFFFF"})};
+  Tick();
+  EXPECT_EQ(database.calls, (std::vector<std::string>{"AAAAAA", "BBBBBB"}));
+  EXPECT_EQ(at("CCCCCC").dbid, -1) << "skipped: no row yet";
+  EXPECT_EQ(at("CCCCCC").flightid, "~CCCCCC");
+  core.table.ClearFlight(core.table.FindFlight("GGGGGG"));  // gone before its look-up
+
+  const std::vector<std::vector<std::string>> callsOfTick = {
+      {"CCCCCC", "DDDDDD"}, {"EEEEEE", "FFFFFF"}, {}, {}};
+  for (const auto& calls : callsOfTick) {
+    database.calls.clear();
+    Tick();
+    EXPECT_EQ(database.calls, calls);
+  }
+  const Tflight& found = at("CCCCCC");
+  EXPECT_EQ(found.dbid, 101);
+  EXPECT_EQ(found.registration, "D-ABCD");
+  EXPECT_EQ(found.actype, "B738");
+  EXPECT_FALSE(found.regiscountry);
+  EXPECT_EQ(found.flightid, "&D-ABCD");
+  EXPECT_EQ(found.label, "&D-ABCD");
+  EXPECT_EQ(at("DDDDDD").dbid, -1) << "no row";
+  EXPECT_EQ(at("EEEEEE").registration, "D-EFGH");
 }
 
 TEST_F(FeedTest, FailedServerIsSkippedForFiveTicks) {
