@@ -39,6 +39,7 @@ XDisplay::XDisplay(const std::string& name) {
   utf8String_ = InternAtom(connection_, "UTF8_STRING");
   netWmName_ = InternAtom(connection_, "_NET_WM_NAME");
   netMoveResizeWindow_ = InternAtom(connection_, "_NET_MOVERESIZE_WINDOW");
+  netCloseWindow_ = InternAtom(connection_, "_NET_CLOSE_WINDOW");
 }
 
 XDisplay::~XDisplay() { xcb_disconnect(connection_); }
@@ -130,6 +131,21 @@ void XDisplay::moveFrame(std::uint32_t window, int x, int y) {
   event.data.data32[0] = kNorthWestGravity | kXGiven | kYGiven | kFromUser;
   event.data.data32[1] = static_cast<std::uint32_t>(x);
   event.data.data32[2] = static_cast<std::uint32_t>(y);
+  xcb_send_event(connection_, 0, root_,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&event));
+  xcb_flush(connection_);
+}
+
+void XDisplay::close(std::uint32_t window) {
+  if (!connected() || window == 0 || netCloseWindow_ == XCB_ATOM_NONE) return;
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = window;
+  event.type = netCloseWindow_;
+  event.data.data32[0] = XCB_CURRENT_TIME;
+  event.data.data32[1] = 2;  // the request comes from a pager or a user's tool
   xcb_send_event(connection_, 0, root_,
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&event));

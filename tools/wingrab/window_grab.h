@@ -10,6 +10,7 @@
 //   QImage picture = display.grab(window);
 //   display.above(dialog, window);        // stacking order, as a test asks it
 //   display.moveFrame(window, 200, 150);  // as the user drags it
+//   display.close(window);                // as the user's close box does
 #include <QImage>
 
 #include <cstdint>
@@ -42,6 +43,9 @@ class XDisplay {
   // corner stands at (x, y), as a user's drag does; the window hears of its
   // new place from the manager in its own time. Nothing without a manager.
   void moveFrame(std::uint32_t window, int x, int y);
+  // Asks the window manager to close the window, as a click on the close
+  // box of its frame does; the program hears of it in its own time.
+  void close(std::uint32_t window);
 
  private:
   std::string titleOf(std::uint32_t window);
@@ -54,6 +58,7 @@ class XDisplay {
   std::uint32_t utf8String_ = 0;
   std::uint32_t netWmName_ = 0;
   std::uint32_t netMoveResizeWindow_ = 0;
+  std::uint32_t netCloseWindow_ = 0;
 };
 
 }  // namespace wingrab
