@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -117,39 +118,34 @@ void XDisplay::raise(std::uint32_t window) {
   xcb_flush(connection_);
 }
 
-void XDisplay::moveFrame(std::uint32_t window, int x, int y) {
-  if (!connected() || window == 0 || netMoveResizeWindow_ == XCB_ATOM_NONE) return;
+void XDisplay::askManager(std::uint32_t window, std::uint32_t type,
+                          std::initializer_list<std::uint32_t> data) {
+  if (!connected() || window == 0 || type == XCB_ATOM_NONE) return;
   xcb_client_message_event_t event{};
   event.response_type = XCB_CLIENT_MESSAGE;
   event.format = 32;
   event.window = window;
-  event.type = netMoveResizeWindow_;
-  // North-west gravity puts the frame's corner at (x, y); x and y are given,
-  // width and height not; the request comes from the user, so the manager
-  // does not second-guess it as it may an application's own request.
-  constexpr std::uint32_t kNorthWestGravity = 1, kXGiven = 1u << 8, kYGiven = 1u << 9, kFromUser = 2u << 12;
-  event.data.data32[0] = kNorthWestGravity | kXGiven | kYGiven | kFromUser;
-  event.data.data32[1] = static_cast<std::uint32_t>(x);
-  event.data.data32[2] = static_cast<std::uint32_t>(y);
+  event.type = type;
+  std::copy(data.begin(), data.end(), event.data.data32);
   xcb_send_event(connection_, 0, root_,
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&event));
   xcb_flush(connection_);
 }
 
+void XDisplay::moveFrame(std::uint32_t window, int x, int y) {
+  // North-west gravity puts the frame's corner at (x, y); x and y are given,
+  // width and height not; the request comes from the user, so the manager
+  // does not second-guess it as it may an application's own request.
+  constexpr std::uint32_t kNorthWestGravity = 1, kXGiven = 1u << 8, kYGiven = 1u << 9, kFromUser = 2u << 12;
+  askManager(window, netMoveResizeWindow_,
+             {kNorthWestGravity | kXGiven | kYGiven | kFromUser, static_cast<std::uint32_t>(x),
+              static_cast<std::uint32_t>(y)});
+}
+
 void XDisplay::close(std::uint32_t window) {
-  if (!connected() || window == 0 || netCloseWindow_ == XCB_ATOM_NONE) return;
-  xcb_client_message_event_t event{};
-  event.response_type = XCB_CLIENT_MESSAGE;
-  event.format = 32;
-  event.window = window;
-  event.type = netCloseWindow_;
-  event.data.data32[0] = XCB_CURRENT_TIME;
-  event.data.data32[1] = 2;  // the request comes from a pager or a user's tool
-  xcb_send_event(connection_, 0, root_,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&event));
-  xcb_flush(connection_);
+  constexpr std::uint32_t kFromUsersTool = 2;  // a pager's request, as a user's
+  askManager(window, netCloseWindow_, {XCB_CURRENT_TIME, kFromUsersTool});
 }
 
 QImage XDisplay::grab(std::uint32_t window) {

@@ -14,6 +14,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 struct xcb_connection_t;
@@ -49,6 +50,9 @@ class XDisplay {
 
  private:
   std::string titleOf(std::uint32_t window);
+  // Sends the window manager a request about the window (a client message
+  // of 32-bit fields); nothing without a manager or without the atom.
+  void askManager(std::uint32_t window, std::uint32_t type, std::initializer_list<std::uint32_t> data);
   // The child of the root that holds the window: its frame under a window
   // manager, else the window itself.
   std::uint32_t topLevelOf(std::uint32_t window);
