@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <map>
 #include <mutex>
@@ -196,16 +197,21 @@ TEST_F(ReplayFiles, NamedPipeIsARecordingThatOpensWithoutWaitingForItsWriter) {
 }
 
 // readAsync on a thread of its own, for reads that may wait for input.
+// Before it is joined the read is cancelled, and when that does not end it,
+// `unblock` ends its input, so a fault fails the test instead of hanging it.
 class ReadOnThread {
  public:
-  ReadOnThread(SdrDevice& device, SdrHandle handle, SdrBlockSink& sink)
-      : device_(device), handle_(handle), thread_([this, &sink] {
+  ReadOnThread(SdrDevice& device, SdrHandle handle, SdrBlockSink& sink, std::function<void()> unblock)
+      : device_(device), handle_(handle), unblock_(std::move(unblock)), thread_([this, &sink] {
           const int result = device_.readAsync(handle_, sink, 0, SdrDevice::kBlockLength);
           std::lock_guard lock(mutex_);
           result_ = result;
           ended_.notify_all();
         }) {}
-  ~ReadOnThread() { thread_.join(); }
+  ~ReadOnThread() {
+    if (!cancelAndWait()) unblock_();
+    thread_.join();
+  }
   pthread_t thread() { return thread_.native_handle(); }
   // Cancels (again while the read has not begun: a cancel before it is
   // refused) and waits, bounded so that a fault fails instead of hanging,
@@ -227,6 +233,7 @@ class ReadOnThread {
  private:
   SdrDevice& device_;
   SdrHandle handle_;
+  std::function<void()> unblock_;
   std::mutex mutex_;
   std::condition_variable ended_;
   std::optional<int> result_;
@@ -261,28 +268,29 @@ TEST_F(ReplayFiles, NamedPipeIsPlayedOnceAndWaitsIdleUntilCancelled) {
     EXPECT_EQ(device.resetBuffer(h), 0) << "a stream keeps nothing to clear";
     int writer = row.writer == Writer::None ? -1 : ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_EQ(writer < 0, row.writer == Writer::None);
+    const auto closeWriter = [&writer] {
+      if (writer >= 0) ::close(writer);
+      writer = -1;
+    };
     Collector sink(device, h, 0);
     {
-      ReadOnThread read(device, h, sink);
+      ReadOnThread read(device, h, sink, closeWriter);
       if (row.writer == Writer::DataThenClose) {
         for (std::size_t at = 0; at < data.size(); at += 1000) {
           const std::size_t piece = std::min<std::size_t>(1000, data.size() - at);
           ASSERT_EQ(::write(writer, data.data() + at, piece), static_cast<ssize_t>(piece));
         }
-        ::close(writer);
-        writer = -1;
+        closeWriter();
       }
       ASSERT_TRUE(sink.waitForBytes(data.size()));
       const double before = cpu_time::ThreadMs(read.thread());
       cpu_time::RunBusyReference();
       EXPECT_LT(cpu_time::ThreadMs(read.thread()) - before, cpu_time::kReferenceMs / 3)
           << "the reader spins while the pipe gives nothing";
-      const bool ended = read.cancelAndWait();
-      EXPECT_TRUE(ended) << "a cancel did not end a read waiting for the pipe";
-      if (writer >= 0) ::close(writer);  // a read still waiting ends at the pipe's end
-      ASSERT_TRUE(read.cancelAndWait());
-      EXPECT_EQ(read.result(), 0);
+      EXPECT_TRUE(read.cancelAndWait()) << "a cancel did not end a read waiting for the pipe";
+      EXPECT_EQ(read.result(), std::optional<int>(0));
     }
+    closeWriter();
     EXPECT_EQ(sink.bytes, data);
     std::vector<std::size_t> whole(data.size() / 8192, 8192);
     if (data.size() % 8192) whole.push_back(data.size() % 8192);
