@@ -40,7 +40,8 @@ XDisplay::XDisplay(const std::string& name) {
   utf8String_ = InternAtom(connection_, "UTF8_STRING");
   netWmName_ = InternAtom(connection_, "_NET_WM_NAME");
   netMoveResizeWindow_ = InternAtom(connection_, "_NET_MOVERESIZE_WINDOW");
-  netCloseWindow_ = InternAtom(connection_, "_NET_CLOSE_WINDOW");
+  wmProtocols_ = InternAtom(connection_, "WM_PROTOCOLS");
+  wmDeleteWindow_ = InternAtom(connection_, "WM_DELETE_WINDOW");
 }
 
 XDisplay::~XDisplay() { xcb_disconnect(connection_); }
@@ -118,8 +119,8 @@ void XDisplay::raise(std::uint32_t window) {
   xcb_flush(connection_);
 }
 
-void XDisplay::askManager(std::uint32_t window, std::uint32_t type,
-                          std::initializer_list<std::uint32_t> data) {
+void XDisplay::sendMessage(std::uint32_t window, std::uint32_t type, std::initializer_list<std::uint32_t> data,
+                           Recipient recipient) {
   if (!connected() || window == 0 || type == XCB_ATOM_NONE) return;
   xcb_client_message_event_t event{};
   event.response_type = XCB_CLIENT_MESSAGE;
@@ -127,10 +128,17 @@ void XDisplay::askManager(std::uint32_t window, std::uint32_t type,
   event.window = window;
   event.type = type;
   std::copy(data.begin(), data.end(), event.data.data32);
-  xcb_send_event(connection_, 0, root_,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&event));
-  xcb_flush(connection_);
+  if (recipient == Recipient::Manager) {
+    xcb_send_event(connection_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+  } else {
+    xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+  }
+  // A request that waits for its reply: the message is sent before the
+  // caller goes on, even when the connection closes right after (a server
+  // may drop the unread requests of a client that is gone).
+  Own(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }
 
 void XDisplay::moveFrame(std::uint32_t window, int x, int y) {
@@ -138,14 +146,17 @@ void XDisplay::moveFrame(std::uint32_t window, int x, int y) {
   // width and height not; the request comes from the user, so the manager
   // does not second-guess it as it may an application's own request.
   constexpr std::uint32_t kNorthWestGravity = 1, kXGiven = 1u << 8, kYGiven = 1u << 9, kFromUser = 2u << 12;
-  askManager(window, netMoveResizeWindow_,
-             {kNorthWestGravity | kXGiven | kYGiven | kFromUser, static_cast<std::uint32_t>(x),
-              static_cast<std::uint32_t>(y)});
+  sendMessage(window, netMoveResizeWindow_,
+              {kNorthWestGravity | kXGiven | kYGiven | kFromUser, static_cast<std::uint32_t>(x),
+               static_cast<std::uint32_t>(y)},
+              Recipient::Manager);
 }
 
 void XDisplay::close(std::uint32_t window) {
-  constexpr std::uint32_t kFromUsersTool = 2;  // a pager's request, as a user's
-  askManager(window, netCloseWindow_, {XCB_CURRENT_TIME, kFromUsersTool});
+  // What a window manager sends the program for a click on the close box;
+  // sent by us, it does not depend on when the manager took the window up.
+  if (wmDeleteWindow_ == XCB_ATOM_NONE) return;
+  sendMessage(window, wmProtocols_, {wmDeleteWindow_, XCB_CURRENT_TIME}, Recipient::Program);
 }
 
 QImage XDisplay::grab(std::uint32_t window) {

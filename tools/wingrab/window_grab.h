@@ -44,15 +44,17 @@ class XDisplay {
   // corner stands at (x, y), as a user's drag does; the window hears of its
   // new place from the manager in its own time. Nothing without a manager.
   void moveFrame(std::uint32_t window, int x, int y);
-  // Asks the window manager to close the window, as a click on the close
-  // box of its frame does; the program hears of it in its own time.
+  // Asks the window to close, as a click on the close box of its frame
+  // does; the program hears of it in its own time.
   void close(std::uint32_t window);
 
  private:
   std::string titleOf(std::uint32_t window);
-  // Sends the window manager a request about the window (a client message
-  // of 32-bit fields); nothing without a manager or without the atom.
-  void askManager(std::uint32_t window, std::uint32_t type, std::initializer_list<std::uint32_t> data);
+  // Sends a client message about the window (32-bit fields) to the window
+  // manager or to the window's own program; nothing without the atom.
+  enum class Recipient { Manager, Program };
+  void sendMessage(std::uint32_t window, std::uint32_t type, std::initializer_list<std::uint32_t> data,
+                   Recipient recipient);
   // The child of the root that holds the window: its frame under a window
   // manager, else the window itself.
   std::uint32_t topLevelOf(std::uint32_t window);
@@ -62,7 +64,8 @@ class XDisplay {
   std::uint32_t utf8String_ = 0;
   std::uint32_t netWmName_ = 0;
   std::uint32_t netMoveResizeWindow_ = 0;
-  std::uint32_t netCloseWindow_ = 0;
+  std::uint32_t wmProtocols_ = 0;
+  std::uint32_t wmDeleteWindow_ = 0;
 };
 
 }  // namespace wingrab
