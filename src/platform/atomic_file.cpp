@@ -85,8 +85,9 @@ bool WriteFileAtomically(const std::filesystem::path& target, const std::string&
   std::filesystem::path temp;
   const int fd = CreateTempBeside(target, temp);
   if (fd < 0) return false;
+  // The link itself is replaced, so its target lends no permission bits.
   struct stat old {};
-  if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+  if (::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
   bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;

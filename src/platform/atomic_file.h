@@ -10,8 +10,9 @@
 // it to disk and renames it over the target: readers, other threads and other
 // processes see the old or the new file, never half of one, and a failed
 // write keeps the old file. The target keeps its permission bits. A
-// successful write removes the target's temporaries that a killed earlier
-// save left behind.
+// symbolic link (or another name of a hard-linked file) at the target's
+// place is replaced, never written through. A successful write removes the
+// target's temporaries that a killed earlier save left behind.
 bool WriteFileAtomically(const std::filesystem::path& target, const std::string& data);
 
 // Why no file can be written into `folder`, in the system's words ("Permission

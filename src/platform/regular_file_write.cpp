@@ -17,6 +17,8 @@ std::string ProblemOf(int fd, const std::filesystem::path& path, WriteMode mode)
   struct stat info {};
   if (::fstat(fd, &info) != 0) return std::strerror(errno);
   if (!S_ISREG(info.st_mode)) return NotRegularFileProblem(path);
+  // Another name of the file may lie anywhere on the disk.
+  if (info.st_nlink > 1) return "it is a hard link, not a file of its own";
   // Only now: emptying at the open would have emptied whatever the path was.
   if (mode == WriteMode::Replace && ::ftruncate(fd, 0) != 0) return std::strerror(errno);
   const int flags = ::fcntl(fd, F_GETFL);
@@ -37,16 +39,19 @@ bool WriteAll(int fd, std::string_view data) {
 }
 
 int OpenForWriting(const std::filesystem::path& path, WriteMode mode) {
-  int flags = O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  int flags = O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
   if (mode != WriteMode::AppendExisting) flags |= O_CREAT;
   if (mode != WriteMode::Replace) flags |= O_APPEND;
   const int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) {
     const int error = errno;
     if (error == ENOENT || error == ENOTDIR) return -1;
-    // ENXIO: a named pipe without a reader (or a socket); EISDIR: a folder.
+    // ENXIO: a named pipe without a reader (or a socket); EISDIR: a folder;
+    // ELOOP: a symbolic link, which could lead anywhere.
     SayFileRefused(path, "written",
-                   error == ENXIO || error == EISDIR ? NotRegularFileProblem(path) : std::strerror(error));
+                   error == ELOOP                     ? "it is a symbolic link, not a regular file"
+                   : error == ENXIO || error == EISDIR ? NotRegularFileProblem(path)
+                                                       : std::strerror(error));
     return -1;
   }
   const std::string problem = ProblemOf(fd, path, mode);

@@ -1,12 +1,14 @@
 #pragma once
 // Writing files in the program's own folders that are appended to or
-// rewritten in place (logs, pages made for a window, pictures). The open
-// never waits: a named pipe without a reader would hold it, and the window
-// with it, forever. Only a regular file is written (a link to one is fine);
-// a named pipe, a device or a folder is refused and said once per path on
+// rewritten in place (logs, pictures). The open never waits: a named pipe
+// without a reader would hold it, and the window with it, forever. Only a
+// regular file of its own is written: a symbolic link (which could lead to
+// any file of the user's) and a file with other names (hard links) are
+// refused like a named pipe, a device or a folder, and said once per path on
 // standard error, "<program>: <path> was not written: <why>". A missing
 // folder is said nowhere. Files replaced whole go through
-// WriteFileAtomically (platform/atomic_file.h) instead.
+// WriteFileAtomically (platform/atomic_file.h) instead, which replaces a
+// link with the new file.
 #include <filesystem>
 #include <string_view>
 

@@ -249,6 +249,35 @@ TEST_F(TorvaskAircraftDbTest, NewAircraftTakeTheirRowsOrGetNewOnes) {
   EXPECT_FALSE(program->context().flags.sqlactive);
 }
 
+// userdata/temp1.xml a symbolic link to a file outside the program's folder:
+// opening the details puts the record in the link's place, and the file it
+// led to stays as it was.
+TEST_F(TorvaskAircraftDbTest, TheDetailsRecordReplacesALinkAndLeavesItsTargetAlone) {
+  TempAircraftDb store(dir / "basestation.sqb");
+  store.addRow({{"modes", served[0]}, {"registration", "D-ABCD"}});
+  const fs::path outside = MakeTempFolder("torvask-outside");
+  ASSERT_FALSE(outside.empty());
+  const fs::path target = outside / "notes.txt";
+  const std::string notes = "the user's own notes\n";
+  std::ofstream(target, std::ios::binary) << notes;
+  const fs::path record = dir / "userdata" / "temp1.xml";
+  fs::create_directories(record.parent_path());
+  fs::create_symlink(target, record);
+  auto program = StartPolling();
+  ASSERT_TRUE(program);
+  ASSERT_TRUE(AllLive(*program, {served[0]}));
+
+  auto* details = dynamic_cast<TForm4*>(program->app().find(window_names::kDetails));
+  ASSERT_NE(details, nullptr);
+  details->ShowFlightInfo(program->traffic().core().table.FindFlight(served[0]));
+  std::ifstream in(target, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), notes);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(record)));
+  EXPECT_TRUE(details->WebBrowser1->toPlainText().contains("D-ABCD"));
+  QuitProgram(*program, dialogs);
+  fs::remove_all(outside);
+}
+
 // The image search and map tabs hand their page to the browser and say what
 // became of it: opened, with the address as a link, or not, with the address
 // as text to select and copy. A link that no longer opens says so too.

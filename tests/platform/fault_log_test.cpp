@@ -82,14 +82,13 @@ TEST_F(FaultLogTest, WithoutItsFolderTheFaultStillReachesStandardError) {
 // there once as not written.
 TEST_F(FaultLogTest, ALogThatIsNoRegularFileIsLeftAlone) {
   ASSERT_EQ(::mkfifo((folder_ / "pipe").c_str(), 0600), 0);
-  std::filesystem::create_symlink("/dev/null", folder_ / "null");
   std::filesystem::create_directory(folder_ / "folder");
   const struct {
     const char* name;
     const char* problem;
   } rows[] = {
       {"pipe", "it is a named pipe, not a regular file"},
-      {"null", "it is a character device, not a regular file"},
+      {"/dev/null", "it is a character device, not a regular file"},
       {"folder", "it is a folder, not a regular file"},
   };
   for (const auto& row : rows) {

@@ -27,7 +27,6 @@ TEST_F(RegularFileWriteTest, WritesOnlyARegularFileAndNeverWaits) {
   ASSERT_EQ(::mkfifo((folder_ / "read-pipe").c_str(), 0600), 0);
   const int reader = ::open((folder_ / "read-pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(reader, 0);
-  std::filesystem::create_symlink("/dev/null", folder_ / "null");
   std::filesystem::create_directory(folder_ / "folder");
   std::filesystem::create_symlink(folder_ / "log", folder_ / "link");
   const struct {
@@ -38,7 +37,7 @@ TEST_F(RegularFileWriteTest, WritesOnlyARegularFileAndNeverWaits) {
     const char* said;     // why it was refused, on standard error once per path
   } rows[] = {
       {"log", WriteMode::Append, true, "old\r\nnew", ""},
-      {"link", WriteMode::Append, true, "old\r\nnewnew", ""},
+      {"link", WriteMode::Append, false, "old\r\nnew", "it is a symbolic link, not a regular file"},
       {"log", WriteMode::Replace, true, "new", ""},
       {"log", WriteMode::AppendExisting, true, "newnew", ""},
       {"made", WriteMode::Append, true, "new", ""},
@@ -48,7 +47,7 @@ TEST_F(RegularFileWriteTest, WritesOnlyARegularFileAndNeverWaits) {
       {"pipe", WriteMode::Append, false, "", "it is a named pipe, not a regular file"},
       {"pipe", WriteMode::Replace, false, "", ""},  // said already
       {"read-pipe", WriteMode::Append, false, "", "it is a named pipe, not a regular file"},
-      {"null", WriteMode::Replace, false, "", "it is a character device, not a regular file"},
+      {"/dev/null", WriteMode::Replace, false, "", "it is a character device, not a regular file"},
       {"folder", WriteMode::Append, false, "", "it is a folder, not a regular file"},
   };
   for (const auto& row : rows) {

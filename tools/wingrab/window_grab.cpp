@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -39,6 +40,8 @@ XDisplay::XDisplay(const std::string& name) {
   utf8String_ = InternAtom(connection_, "UTF8_STRING");
   netWmName_ = InternAtom(connection_, "_NET_WM_NAME");
   netMoveResizeWindow_ = InternAtom(connection_, "_NET_MOVERESIZE_WINDOW");
+  wmProtocols_ = InternAtom(connection_, "WM_PROTOCOLS");
+  wmDeleteWindow_ = InternAtom(connection_, "WM_DELETE_WINDOW");
   netWmState_ = InternAtom(connection_, "_NET_WM_STATE");
   netWmStateAbove_ = InternAtom(connection_, "_NET_WM_STATE_ABOVE");
 }
@@ -118,34 +121,47 @@ void XDisplay::raise(std::uint32_t window) {
   xcb_flush(connection_);
 }
 
-// A request the manager takes as the user's: north-west gravity puts the
-// frame's corner at x, y; a size is that of the client area. The manager
-// does not second-guess it as it may an application's own request.
-void XDisplay::sendMoveResize(std::uint32_t window, std::uint32_t given, const std::uint32_t (&values)[4]) {
-  if (!connected() || window == 0 || netMoveResizeWindow_ == XCB_ATOM_NONE) return;
+void XDisplay::sendMessage(std::uint32_t window, std::uint32_t type, std::initializer_list<std::uint32_t> data,
+                           Recipient recipient) {
+  if (!connected() || window == 0 || type == XCB_ATOM_NONE) return;
   xcb_client_message_event_t event{};
   event.response_type = XCB_CLIENT_MESSAGE;
   event.format = 32;
   event.window = window;
-  event.type = netMoveResizeWindow_;
-  constexpr std::uint32_t kNorthWestGravity = 1, kFromUser = 2u << 12;
-  event.data.data32[0] = kNorthWestGravity | given | kFromUser;
-  for (int i = 0; i < 4; ++i) event.data.data32[i + 1] = values[i];
-  xcb_send_event(connection_, 0, root_,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&event));
-  xcb_flush(connection_);
+  event.type = type;
+  std::copy(data.begin(), data.end(), event.data.data32);
+  if (recipient == Recipient::Manager) {
+    xcb_send_event(connection_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+  } else {
+    xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+  }
+  // A request that waits for its reply: the message is sent before the
+  // caller goes on, even when the connection closes right after (a server
+  // may drop the unread requests of a client that is gone).
+  Own(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }
 
 void XDisplay::moveFrame(std::uint32_t window, int x, int y) {
-  constexpr std::uint32_t kXGiven = 1u << 8, kYGiven = 1u << 9;
-  sendMoveResize(window, kXGiven | kYGiven, {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 0, 0});
+  // North-west gravity puts the frame's corner at (x, y); x and y are given,
+  // width and height not; the request comes from the user, so the manager
+  // does not second-guess it as it may an application's own request.
+  constexpr std::uint32_t kNorthWestGravity = 1, kXGiven = 1u << 8, kYGiven = 1u << 9, kFromUser = 2u << 12;
+  sendMessage(window, netMoveResizeWindow_,
+              {kNorthWestGravity | kXGiven | kYGiven | kFromUser, static_cast<std::uint32_t>(x),
+               static_cast<std::uint32_t>(y)},
+              Recipient::Manager);
 }
 
 void XDisplay::resize(std::uint32_t window, int width, int height) {
-  constexpr std::uint32_t kWidthGiven = 1u << 10, kHeightGiven = 1u << 11;
-  sendMoveResize(window, kWidthGiven | kHeightGiven,
-                 {0, 0, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)});
+  // As moveFrame, with the client area's width and height given instead.
+  constexpr std::uint32_t kNorthWestGravity = 1, kWidthGiven = 1u << 10, kHeightGiven = 1u << 11,
+                          kFromUser = 2u << 12;
+  sendMessage(window, netMoveResizeWindow_,
+              {kNorthWestGravity | kWidthGiven | kHeightGiven | kFromUser, 0, 0, static_cast<std::uint32_t>(width),
+               static_cast<std::uint32_t>(height)},
+              Recipient::Manager);
 }
 
 QRect XDisplay::areaOf(std::uint32_t window) {
@@ -176,6 +192,13 @@ bool XDisplay::keptOnTop(std::uint32_t window) {
   for (int i = 0; i < count; ++i)
     if (states[i] == netWmStateAbove_) return true;
   return false;
+}
+
+void XDisplay::close(std::uint32_t window) {
+  // What a window manager sends the program for a click on the close box;
+  // sent by us, it does not depend on when the manager took the window up.
+  if (wmDeleteWindow_ == XCB_ATOM_NONE) return;
+  sendMessage(window, wmProtocols_, {wmDeleteWindow_, XCB_CURRENT_TIME}, Recipient::Program);
 }
 
 QImage XDisplay::grab(std::uint32_t window) {

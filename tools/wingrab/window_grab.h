@@ -10,12 +10,14 @@
 //   QImage picture = display.grab(window);
 //   display.above(dialog, window);        // stacking order, as a test asks it
 //   display.moveFrame(window, 200, 150);  // as the user drags it
+//   display.close(window);                // as the user's close box does
 //   display.clientArea(window);           // where its client area stands on the screen
 #include <QImage>
 #include <QMargins>
 #include <QRect>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 struct xcb_connection_t;
@@ -45,6 +47,9 @@ class XDisplay {
   // corner stands at (x, y), as a user's drag does; the window hears of its
   // new place from the manager in its own time. Nothing without a manager.
   void moveFrame(std::uint32_t window, int x, int y);
+  // Asks the window to close, as a click on the close box of its frame
+  // does; the program hears of it in its own time.
+  void close(std::uint32_t window);
   // Asks the window manager to give the window's client area this size, as
   // a user's drag of its border does. Nothing without a manager.
   void resize(std::uint32_t window, int width, int height);
@@ -58,18 +63,24 @@ class XDisplay {
 
  private:
   std::string titleOf(std::uint32_t window);
+  // Sends a client message about the window (32-bit fields) to the window
+  // manager or to the window's own program; nothing without the atom.
+  enum class Recipient { Manager, Program };
+  void sendMessage(std::uint32_t window, std::uint32_t type, std::initializer_list<std::uint32_t> data,
+                   Recipient recipient);
   // The child of the root that holds the window: its frame under a window
   // manager, else the window itself.
   std::uint32_t topLevelOf(std::uint32_t window);
   // The window's place and size on the screen; empty when it is not there.
   QRect areaOf(std::uint32_t window);
-  void sendMoveResize(std::uint32_t window, std::uint32_t given, const std::uint32_t (&values)[4]);
 
   xcb_connection_t* connection_ = nullptr;
   std::uint32_t root_ = 0;
   std::uint32_t utf8String_ = 0;
   std::uint32_t netWmName_ = 0;
   std::uint32_t netMoveResizeWindow_ = 0;
+  std::uint32_t wmProtocols_ = 0;
+  std::uint32_t wmDeleteWindow_ = 0;
   std::uint32_t netWmState_ = 0;
   std::uint32_t netWmStateAbove_ = 0;
 };

@@ -1,6 +1,8 @@
 #include "receiver/device/replay_device.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +12,6 @@
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -86,7 +87,9 @@ std::vector<std::string> SplitFiles(std::string_view list) {
 
 // A recording may also be a named pipe or a device that another program
 // feeds; the open must not wait for that writer, as it happens on the GUI
-// thread. A pipe that nobody writes into reads as an empty recording.
+// thread. A pipe that nobody writes into reads as an empty recording. The
+// descriptor stays non-blocking: a read that would wait returns at once and
+// the reader waits in poll, which a cancel can end.
 int OpenWithoutWaiting(const std::string& name) {
   return ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 }
@@ -101,21 +104,41 @@ int ReplayFileProblem(const std::string& name) {
   return problem;
 }
 
-// The recording for reading; its reads wait for data again (on the reader thread).
-std::FILE* OpenReplayFile(const std::string& name) {
-  const int fd = OpenWithoutWaiting(name);
-  if (fd < 0) return nullptr;
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  std::FILE* file = ::fdopen(fd, "rb");
-  if (!file) ::close(fd);
-  return file;
+// Waits until the recording has data or has ended (true) or the wake-up
+// descriptor is signalled (false).
+bool WaitForData(int fd, int wakeFd) {
+  pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+  while (::poll(fds, 2, -1) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return (fds[1].revents & POLLIN) == 0;
+}
+
+void DrainWakeUps(int wakeFd) {
+  std::uint64_t count = 0;
+  while (::read(wakeFd, &count, sizeof count) > 0) {
+  }
 }
 
 }  // namespace
 
 struct ReplayDevice::Tuner {
+  Tuner(std::uint32_t index, int fd)
+      : index(index), fd(fd), seekable(::lseek(fd, 0, SEEK_CUR) >= 0),
+        wakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+  ~Tuner() {
+    ::close(fd);
+    if (wakeFd >= 0) ::close(wakeFd);
+  }
+  Tuner(const Tuner&) = delete;
+  Tuner& operator=(const Tuner&) = delete;
+
   std::uint32_t index = 0;
-  std::FILE* file = nullptr;
+  int fd = -1;
+  // A pipe or another stream cannot start again: it is played once.
+  bool seekable = false;
+  std::uint64_t playedBytes = 0;  // since the recording (last) started
+  int wakeFd = -1;                // signalled by a cancel: ends a wait for data
   std::uint32_t rate = 0;
   std::uint32_t freq = 0;
   int gain = 0;
@@ -127,6 +150,7 @@ struct ReplayDevice::Tuner {
   std::condition_variable wake;
   bool reading = false;
   bool cancel = false;
+  bool wakeSignalled = false;  // wakeFd holds a cancel's wake-up
 };
 
 std::optional<ReplayOptions> ReplayOptionsFromEnvironment(const EnvironmentLookup& lookup) {
@@ -170,11 +194,7 @@ std::optional<ReplayOptions> ReplayOptionsFromEnvironment() {
 
 ReplayDevice::ReplayDevice(ReplayOptions options) : options_(std::move(options)) {}
 
-ReplayDevice::~ReplayDevice() {
-  for (auto& tuner : tuners_) {
-    if (tuner->file) std::fclose(tuner->file);
-  }
-}
+ReplayDevice::~ReplayDevice() = default;
 
 std::string ReplayDevice::fileFor(std::uint32_t index) const {
   if (options_.files.empty()) return {};
@@ -221,11 +241,10 @@ int ReplayDevice::open(SdrHandle& handle, std::uint32_t index) {
   for (const auto& tuner : tuners_) {
     if (tuner->index == index) return -1;
   }
-  std::FILE* file = OpenReplayFile(fileFor(index));
-  if (!file) return -3;
-  auto tuner = std::make_unique<Tuner>();
-  tuner->index = index;
-  tuner->file = file;
+  const int fd = OpenWithoutWaiting(fileFor(index));
+  if (fd < 0) return -3;
+  auto tuner = std::make_unique<Tuner>(index, fd);
+  if (tuner->wakeFd < 0) return -3;
   handle = reinterpret_cast<SdrHandle>(tuner.get());
   tuners_.push_back(std::move(tuner));
   return 0;
@@ -237,7 +256,6 @@ int ReplayDevice::close(SdrHandle handle) {
     return reinterpret_cast<SdrHandle>(t.get()) == handle;
   });
   if (it == tuners_.end()) return -1;
-  if ((*it)->file) std::fclose((*it)->file);
   tuners_.erase(it);
   return 0;
 }
@@ -328,21 +346,34 @@ int ReplayDevice::setTestMode(SdrHandle handle, bool on) {
 int ReplayDevice::resetBuffer(SdrHandle handle) {
   Tuner* tuner = find(handle);
   if (!tuner) return -1;
-  return std::fseek(tuner->file, 0, SEEK_SET) == 0 ? 0 : -1;
+  // A stream goes on where it stands: none of it was kept to be cleared.
+  if (!tuner->seekable) return 0;
+  if (::lseek(tuner->fd, 0, SEEK_SET) != 0) return -1;
+  tuner->playedBytes = 0;
+  return 0;
 }
 
-// The next chunk of the file; at its end the file starts again (loop) or
-// atEnd is set. Returns the bytes read.
+// Fills the chunk from the recording until it is full, the recording ends or
+// the read is cancelled. At the end a file starts again (loop) or atEnd is
+// set; a stream, a file that holds nothing and a recording that fails are
+// at their end for good. Returns the bytes read.
 std::size_t ReplayDevice::readChunk(Tuner& tuner, std::vector<std::uint8_t>& chunk, bool& atEnd) const {
-  const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), tuner.file);
-  if (got < chunk.size() && std::feof(tuner.file)) {
-    // A file that holds nothing cannot loop.
-    const bool empty = got == 0 && std::ftell(tuner.file) == 0;
-    if (options_.end == ReplayEnd::Loop && !empty) {
-      std::clearerr(tuner.file);
-      std::fseek(tuner.file, 0, SEEK_SET);
+  std::size_t got = 0;
+  while (got < chunk.size()) {
+    const ssize_t n = ::read(tuner.fd, chunk.data() + got, chunk.size() - got);
+    if (n > 0) {
+      got += static_cast<std::size_t>(n);
+      tuner.playedBytes += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      if (!WaitForData(tuner.fd, tuner.wakeFd)) break;  // cancelled
     } else {
-      atEnd = true;
+      const bool again = n == 0 && options_.end == ReplayEnd::Loop && tuner.seekable &&
+                         tuner.playedBytes > 0 && ::lseek(tuner.fd, 0, SEEK_SET) == 0;
+      if (again) tuner.playedBytes = 0;
+      atEnd = !again;
+      break;
     }
   }
   return got;
@@ -357,6 +388,8 @@ int ReplayDevice::readAsync(SdrHandle handle, SdrBlockSink& sink, std::uint32_t 
     if (tuner->reading) return -2;
     tuner->reading = true;
     tuner->cancel = false;
+    if (tuner->wakeSignalled) DrainWakeUps(tuner->wakeFd);  // the last read's cancel
+    tuner->wakeSignalled = false;
   }
   if (blockLength == 0) blockLength = kDefaultBlockLength;
   std::vector<std::uint8_t> chunk(std::max<std::size_t>(1, kReadChunkBytes / blockLength) * blockLength);
@@ -407,6 +440,10 @@ int ReplayDevice::cancelAsync(SdrHandle handle) {
   if (!tuner->reading) return -2;
   tuner->cancel = true;
   tuner->wake.notify_all();
+  if (!tuner->wakeSignalled) {
+    const std::uint64_t one = 1;
+    tuner->wakeSignalled = ::write(tuner->wakeFd, &one, sizeof one) == sizeof one;
+  }
   return 0;
 }
 

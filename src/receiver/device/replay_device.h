@@ -14,7 +14,8 @@
 //       start again, or deliver nothing more (as a dongle that went quiet;
 //       the read still ends only when cancelled). Loop is the default
 //       because a dongle never runs dry, and a recording shorter than one
-//       capture buffer would otherwise never reach the decoder.
+//       capture buffer would otherwise never reach the decoder. A named
+//       pipe or another stream cannot start again: it is played once.
 //   PELLWIN_REPLAY_DEVICES=N          devices reported (default 2)
 //   PELLWIN_REPLAY_FREQ=min-max       tunable range in Hz; other
 //                                     frequencies are refused (default: all)
@@ -22,7 +23,9 @@
 //
 // Blocks are the block length asked for, cut from chunks of about 64 KiB read
 // from the file; the last block of the file is shorter when the file length is
-// no multiple of it.
+// no multiple of it. A pipe without a writer is an empty recording; one whose
+// writer gives nothing leaves the reader waiting for data, idle, until a
+// cancel ends the read.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "platform/cp1252.h"
-#include "platform/regular_file_write.h"
+#include "platform/atomic_file.h"
 #include "tools/core/aircraft_db.h"
 #include "tools/core/flight_plan.h"
 #include "traffic/core/aircraft_xml.h"
@@ -250,7 +250,7 @@ void TForm4::fillDatabasePage(const Tflight& f) {
     WriteAircraftSkeleton(out, f.hex, f.registration);
     lbtype->clear();
   }
-  WriteToRegularFile(page, out.str(), WriteMode::Replace);
+  WriteFileAtomically(page, out.str());
   WebBrowser1->Navigate(QUrl::fromLocalFile(PathToQString(page)));
 }
 

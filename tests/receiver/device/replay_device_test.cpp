@@ -1,5 +1,6 @@
 #include "fixtures/temp_folder.h"
 #include "receiver/device/replay_device.h"
+#include "../cpu_time.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,9 +14,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using namespace pellwin;
@@ -191,6 +194,108 @@ TEST_F(ReplayFiles, NamedPipeIsARecordingThatOpensWithoutWaitingForItsWriter) {
   EXPECT_EQ(device.whyNoDevice(), "");
   EXPECT_EQ(result, 0);
   if (handle) device.close(handle);
+}
+
+// readAsync on a thread of its own, for reads that may wait for input.
+// Before it is joined the read is cancelled, and when that does not end it,
+// `unblock` ends its input, so a fault fails the test instead of hanging it.
+class ReadOnThread {
+ public:
+  ReadOnThread(SdrDevice& device, SdrHandle handle, SdrBlockSink& sink, std::function<void()> unblock)
+      : device_(device), handle_(handle), unblock_(std::move(unblock)), thread_([this, &sink] {
+          const int result = device_.readAsync(handle_, sink, 0, SdrDevice::kBlockLength);
+          std::lock_guard lock(mutex_);
+          result_ = result;
+          ended_.notify_all();
+        }) {}
+  ~ReadOnThread() {
+    if (!cancelAndWait()) unblock_();
+    thread_.join();
+  }
+  pthread_t thread() { return thread_.native_handle(); }
+  // Cancels (again while the read has not begun: a cancel before it is
+  // refused) and waits, bounded so that a fault fails instead of hanging,
+  // for the read to end; false when it did not.
+  bool cancelAndWait() {
+    std::unique_lock lock(mutex_);
+    while (!result_ && device_.cancelAsync(handle_) != 0) {
+      lock.unlock();
+      std::this_thread::yield();
+      lock.lock();
+    }
+    return ended_.wait_for(lock, std::chrono::seconds(20), [&] { return result_.has_value(); });
+  }
+  std::optional<int> result() {
+    std::lock_guard lock(mutex_);
+    return result_;
+  }
+
+ private:
+  SdrDevice& device_;
+  SdrHandle handle_;
+  std::function<void()> unblock_;
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  std::optional<int> result_;
+  std::thread thread_;
+};
+
+// A named pipe as the recording, with the replay looping as by default: what
+// its writer gives is played once in whole blocks (a pipe cannot start
+// again), and while nothing comes the reader waits without using the CPU
+// until a cancel ends the read.
+TEST_F(ReplayFiles, NamedPipeIsPlayedOnceAndWaitsIdleUntilCancelled) {
+  enum class Writer { Silent, None, DataThenClose };
+  const struct {
+    const char* name;
+    Writer writer;
+    std::size_t bytes;
+  } rows[] = {
+      {"a writer that holds the pipe and never writes", Writer::Silent, 0},
+      {"no writer at all", Writer::None, 0},
+      {"a writer that writes in pieces and closes", Writer::DataThenClose, 3 * 8192 + 100},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const fs::path pipe = dir_ / "live.iq";
+    fs::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    file("data.bin", row.bytes);
+    const std::vector<std::uint8_t> data = contents("data.bin");
+    ReplayDevice device(options({pipe.string()}, ReplayEnd::Loop));
+    SdrHandle h = nullptr;
+    ASSERT_EQ(device.open(h, 0), 0);
+    EXPECT_EQ(device.resetBuffer(h), 0) << "a stream keeps nothing to clear";
+    int writer = row.writer == Writer::None ? -1 : ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_EQ(writer < 0, row.writer == Writer::None);
+    const auto closeWriter = [&writer] {
+      if (writer >= 0) ::close(writer);
+      writer = -1;
+    };
+    Collector sink(device, h, 0);
+    {
+      ReadOnThread read(device, h, sink, closeWriter);
+      if (row.writer == Writer::DataThenClose) {
+        for (std::size_t at = 0; at < data.size(); at += 1000) {
+          const std::size_t piece = std::min<std::size_t>(1000, data.size() - at);
+          ASSERT_EQ(::write(writer, data.data() + at, piece), static_cast<ssize_t>(piece));
+        }
+        closeWriter();
+      }
+      ASSERT_TRUE(sink.waitForBytes(data.size()));
+      const double before = cpu_time::ThreadMs(read.thread());
+      cpu_time::RunBusyReference();
+      EXPECT_LT(cpu_time::ThreadMs(read.thread()) - before, cpu_time::kReferenceMs / 3)
+          << "the reader spins while the pipe gives nothing";
+      EXPECT_TRUE(read.cancelAndWait()) << "a cancel did not end a read waiting for the pipe";
+      EXPECT_EQ(read.result(), std::optional<int>(0));
+    }
+    closeWriter();
+    EXPECT_EQ(sink.bytes, data);
+    std::vector<std::size_t> whole(data.size() / 8192, 8192);
+    if (data.size() % 8192) whole.push_back(data.size() % 8192);
+    EXPECT_EQ(sink.sizes, whole);
+  }
 }
 
 struct FreqCase {
