@@ -25,6 +25,7 @@
 #include "radar/windows/radar_panel.h"
 #include "radar_pixels.h"
 #include "test_program.h"
+#include "traffic/shell/main_window.h"
 #include "ui/speed_button.h"
 #include "wingrab/user_input.h"
 #include "wingrab/window_grab.h"
@@ -83,9 +84,9 @@ class TorvaskRadarDesktopTest : public TorvaskHomeTest {
     ASSERT_TRUE(desktop.connected());
     ASSERT_TRUE(user.connected()) << "needs the XTEST extension";
     {
-      // No disclaimer over the picture.
+      // The first start's disclaimer over the picture only where a test asks for it.
       IniFile ini(dir / "skarnel.ini");
-      ini.writeBool("firstrun", "firstrun", false);
+      ini.writeBool("firstrun", "firstrun", firstStart_);
       ini.save();
     }
     program = std::make_unique<TorvaskProgram>(TestProgramDeps(dir, dialogs, registry));
@@ -97,6 +98,15 @@ class TorvaskRadarDesktopTest : public TorvaskHomeTest {
     form(1).move(150, 100);
     form(1).show();
     ASSERT_TRUE(Await([&] { return Framed() && PictureShown(); })) << "radar window 1 never showed its picture";
+    if (!firstStart_) return;
+    // The user reads both disclaimers and clicks them away.
+    for (int tag : {2, 1}) {
+      QWidget* disclaimer = form(tag).findChild<QWidget*>("pndisclaimer");
+      ASSERT_TRUE(Await([&] { return disclaimer->isVisible(); }));
+      desktop.raise(NativeWindow(form(tag)));
+      ClickOn(form(tag), disclaimer->findChild<QWidget*>("Memo1"));
+      ASSERT_TRUE(Await([&] { return !disclaimer->isVisible(); }));
+    }
   }
 
   void TearDown() override {
@@ -171,6 +181,9 @@ class TorvaskRadarDesktopTest : public TorvaskHomeTest {
   wingrab::UserInput user;
   std::unique_ptr<TorvaskProgram> program;
 
+ protected:
+  bool firstStart_ = false;
+
  private:
   QWidget* lastClicked_ = nullptr;
   QElapsedTimer sinceClick_;
@@ -240,18 +253,30 @@ TEST_F(TorvaskRadarDesktopTest, CaptionAndTopKeepThePictureWhereItStands) {
   EXPECT_TRUE(Await([&] { return PictureShown(); })) << "the picture did not come back with the window";
 }
 
+// A first start, whose disclaimers the user has clicked away.
+class TorvaskRadarDesktopFirstStartTest : public TorvaskRadarDesktopTest {
+ protected:
+  TorvaskRadarDesktopFirstStartTest() { firstStart_ = true; }
+};
+
 // A resize by the desktop shows the picture drawn for the new size at once,
 // growing and shrinking: its centre line stands in the middle of the new
 // width, with no feed tick or other redraw to bring it.
-TEST_F(TorvaskRadarDesktopTest, ResizeShowsThePictureOfTheNewSize) {
+TEST_F(TorvaskRadarDesktopFirstStartTest, ResizeShowsThePictureOfTheNewSize) {
+  // No feed ticks: each would draw a new frame. Window 1 above the others,
+  // so that no part of it is uncovered, which would paint it anew.
+  program->app().form1()->Timer1->stop();
+  const std::uint32_t window2 = NativeWindow(form(2));
+  ASSERT_TRUE(Await([&] {
+    desktop.raise(window());
+    return desktop.above(window(), window2);
+  }));
   for (const QSize size : {QSize(1100, 760), QSize(700, 500), QSize(820, 620)}) {
     SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
     desktop.resize(window(), size.width(), size.height());
     ASSERT_TRUE(Await([&] { return client().size() == size && form(1).size() == size; }));
     std::vector<int> columns;
     const bool shown = Await([&] {
-      desktop.raise(window());
-      QApplication::processEvents();
       const QSize picture = form(1).pnradar->size();
       columns = CentreLineColumns(desktop.grab(window()), picture);
       return columns.size() == 1 && std::abs(columns[0] - picture.width() / 2) <= 1;
@@ -265,13 +290,15 @@ TEST_F(TorvaskRadarDesktopTest, ResizeShowsThePictureOfTheNewSize) {
 // desktop asks for (the window uncovered, raised) shows the kept picture
 // without drawing; each feed tick draws each radar window once.
 TEST_F(TorvaskRadarDesktopTest, EachFrameIsDrawnOnceAndAPaintOnlyShowsIt) {
-  int drawn = 0, shown = 0;
-  auto draw = form(1).drawFrame;
-  form(1).drawFrame = [&](Canvas& canvas, int width, int height) {
-    ++drawn;
+  // Counted for as long as the program lives, which draws as it ends.
+  auto drawnCount = std::make_shared<int>(0), shownCount = std::make_shared<int>(0);
+  const int& drawn = *drawnCount;
+  const int& shown = *shownCount;
+  form(1).drawFrame = [drawnCount, draw = form(1).drawFrame](Canvas& canvas, int width, int height) {
+    ++*drawnCount;
     draw(canvas, width, height);
   };
-  QObject::connect(form(1).pnradar, &RadarPanel::frameSwapped, [&] { ++shown; });
+  QObject::connect(form(1).pnradar, &RadarPanel::frameSwapped, [shownCount] { ++*shownCount; });
   // The pointer away from the picture: hovering a flight draws a frame.
   const QRect screen = QApplication::primaryScreen()->geometry();
   user.moveToScreen(screen.right(), screen.bottom());
