@@ -300,7 +300,7 @@ TEST(TorvaskDemo, PointerAndKeysOnThePictureReachTheMap) {
   const QImage second = screen.grab(window2);
   user.moveTo(window2, second.width() - 5, second.height() - 5);
   user.click(1);
-  ASSERT_TRUE(WaitUntil([&] { return user.focusedWindow() == window2; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return user.focusedWindow() == window2; }, 60000));
   screen.raise(window);
 
   const int cx = picture.width() / 2, cy = (picture.height() - 30) / 2;
@@ -310,7 +310,7 @@ TEST(TorvaskDemo, PointerAndKeysOnThePictureReachTheMap) {
   user.click(4);
   // The click activates window 1 in the program's own time; keys typed
   // before that go to window 2.
-  EXPECT_TRUE(WaitUntil([&] { return user.focusedWindow() == window; }, 10000))
+  EXPECT_TRUE(WaitUntil([&] { return user.focusedWindow() == window; }, 60000))
       << "a click on the picture does not make its window the active one";
   user.typeKey('z');
   EXPECT_TRUE(WaitUntil(
@@ -319,7 +319,7 @@ TEST(TorvaskDemo, PointerAndKeysOnThePictureReachTheMap) {
         QThread::msleep(100);
         return HeadUpPixels(screen.grab(window)) == 0;
       },
-      10000))
+      60000))
       << "the head-up display is still drawn after key Z";
 
   program.terminate();

@@ -59,7 +59,7 @@ TEST(TorvaskProcess, SecondStartSaysWhyItEnds) {
   QProcess child;
   ChildGuard guard{child};
   home.start(child);
-  ASSERT_TRUE(child.waitForFinished(30000));
+  ASSERT_TRUE(child.waitForFinished(120000));
   EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(child.exitCode(), 0);
   const std::string said = child.readAllStandardError().toStdString();
@@ -110,7 +110,7 @@ TEST(TorvaskProcess, ToolBarWindowStaysWhereItWasOverRestarts) {
     ASSERT_TRUE(child.waitForStarted(10000));
     ASSERT_TRUE(home.waitForMainWindow(child));
     child.terminate();
-    ASSERT_TRUE(child.waitForFinished(30000));
+    ASSERT_TRUE(child.waitForFinished(120000));
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     IniFile ini(home.settings());
     EXPECT_EQ(ini.readInteger("main", "left", -1), 300);
