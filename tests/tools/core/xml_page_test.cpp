@@ -208,6 +208,12 @@ class StylesheetReachTest : public XmlPageTest {
                                          kHead.substr(kHead.find("<xsl:stylesheet")) +
                                          "<xsl:template name=\"inc\"><p>&e;</p></xsl:template>\n" + kTail);
     fs::create_symlink(dir / "secret.xml", dir / "page" / "link.xml");
+    fs::create_hard_link(dir / "secret.xml", dir / "page" / "hard.xml");
+    // Folders whose paths begin as the page's does: neither is its folder.
+    fs::create_directories(dir / "page-old");
+    Write(dir / "page-old" / "data.xml", "<s>SECRET-BESIDE</s>");
+    fs::create_directories(dir / "page" / "sub");
+    Write(dir / "page" / "sub" / "data.xml", "<s>SECRET-BELOW</s>");
     record = dir / "page" / "temp1.xml";
     std::ofstream(record) << "<?xml version=\"1.0\"?>\n"
                              "<?xml-stylesheet type=\"text/xsl\" href=\"basestation.xsl\"?>\n"
@@ -242,6 +248,13 @@ TEST_F(StylesheetReachTest, ItReadsOnlyFilesOfItsOwnFolderWithoutEntities) {
        nullptr},
       {"document() of a link to a file outside",
        R"x(<xsl:template match="/"><p>[<xsl:value-of select="document('link.xml')"/>]</p></xsl:template>)x", "[]"},
+      {"document() of a hard link to a file outside",
+       R"x(<xsl:template match="/"><p>[<xsl:value-of select="document('hard.xml')"/>]</p></xsl:template>)x", "[]"},
+      {"document() of a folder beside whose name begins as the folder's",
+       R"x(<xsl:template match="/"><p>[<xsl:value-of select="document('../page-old/data.xml')"/>]</p></xsl:template>)x",
+       nullptr},
+      {"document() of a folder inside",
+       R"x(<xsl:template match="/"><p>[<xsl:value-of select="document('sub/data.xml')"/>]</p></xsl:template>)x", nullptr},
       {"import from the folder above", R"x(<xsl:import href="../secret.xml"/><xsl:template match="/"><p>x</p></xsl:template>)x",
        nullptr},
   };
