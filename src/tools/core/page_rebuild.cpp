@@ -69,7 +69,8 @@ class PageBuilder {
       }
     }
     closeDownTo(0);
-    if (page_.cut) page_.html += "<p><i>" + std::string(kPageCutNote) + "</i></p>";
+    // After a blank, so the last word of the page does not run on into it.
+    if (page_.cut) page_.html += " <p><i>" + std::string(kPageCutNote) + "</i></p>";
     return std::move(page_);
   }
 
@@ -227,24 +228,11 @@ class PageBuilder {
       if (element.name == "a" && name == "href") {
         const std::string address = KeptLinkAddress(value);
         if (!address.empty()) written += " href=\"" + EscapeHtml(address) + "\"";
-      } else if (element.name == "font" && name == "face") {
-        written += FontFace(value);
       } else {
-        written += KeptAttribute(element.name, name, value);
+        written += KeptAttribute(element.name, name, value, fonts_);
       }
     }
     return written;
-  }
-
-  // A face costs the view a look-up in the system's fonts: a page has a few.
-  std::string FontFace(const std::string& value) {
-    const std::string face = KeptFontFace(value);
-    if (face.empty()) return {};
-    if (std::find(faces_.begin(), faces_.end(), face) == faces_.end()) {
-      if (faces_.size() >= kMaxPageFontFaces) return {};
-      faces_.push_back(face);
-    }
-    return " face=\"" + EscapeHtml(face) + "\"";
   }
 
   void picture(const PageElement& element, const HtmlToken& token) {
@@ -259,7 +247,7 @@ class PageBuilder {
     const std::size_t n = static_cast<std::size_t>(known - page_.pictures.begin());
     std::string written = " src=\"" + PagePictureName(n) + "\"";
     for (const char* length : {"width", "height"})
-      if (const std::string* value = token.attribute(length)) written += KeptAttribute("img", length, *value);
+      if (const std::string* value = token.attribute(length)) written += KeptAttribute("img", length, *value, fonts_);
     if (flows() && writeVoid(element, written)) ++pictureElements_;
   }
 
@@ -336,7 +324,7 @@ class PageBuilder {
 
   RebuiltPage page_;
   std::vector<OpenElement> open_;
-  std::vector<std::string> faces_;
+  PageFonts fonts_;
   std::size_t elements_ = 0;
   std::size_t cells_ = 0;
   std::size_t textBytes_ = 0;

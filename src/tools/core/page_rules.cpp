@@ -22,7 +22,7 @@ constexpr std::array<PageElement, 32> kElements = {{
     {"hr", PageElementKind::Rule},      {"img", PageElementKind::Picture},
 }};
 
-enum class Value { Align, VerticalAlign, Colour, Border, Spacing, Length, PictureLength, Span, FontSize };
+enum class Value { Align, VerticalAlign, Colour, Border, Spacing, Length, PictureLength, Span, FontSize, FontFace };
 
 // One row per attribute kept: the elements that keep it (blank-separated)
 // and the kind of its value.
@@ -31,7 +31,7 @@ struct AttributeRule {
   std::string_view attribute;
   Value value;
 };
-constexpr std::array<AttributeRule, 14> kAttributes = {{
+constexpr std::array<AttributeRule, 15> kAttributes = {{
     {"p div h1 h2 h3 h4 h5 h6 tr td th", "align", Value::Align},
     {"tr td th", "valign", Value::VerticalAlign},
     {"table tr td th", "bgcolor", Value::Colour},
@@ -42,6 +42,7 @@ constexpr std::array<AttributeRule, 14> kAttributes = {{
     {"td th", "colspan", Value::Span},
     {"font", "color", Value::Colour},
     {"font", "size", Value::FontSize},
+    {"font", "face", Value::FontFace},
     {"img", "width", Value::PictureLength},
     {"img", "height", Value::PictureLength},
     {"hr", "width", Value::Length},
@@ -132,7 +133,23 @@ std::optional<std::string> FontSize(std::string_view text) {
   return std::string(text);
 }
 
-std::optional<std::string> AttributeValue(Value kind, std::string_view text) {
+// Letters, digits, blanks, commas and hyphens, at most 64 characters.
+std::optional<std::string> FontFace(std::string_view text) {
+  text = Trimmed(text);
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    return IsLetter(c) || IsDigit(c) || c == ' ' || c == ',' || c == '-';
+  });
+  if (!plain || text.empty() || text.size() > 64) return std::nullopt;
+  return std::string(text);
+}
+
+// A font size or face the page may still ask for.
+std::optional<std::string> Budgeted(std::optional<std::string> value, bool isFace, PageFonts& fonts) {
+  if (value && !(isFace ? fonts.keepFace(*value) : fonts.keepSize(*value))) return std::nullopt;
+  return value;
+}
+
+std::optional<std::string> AttributeValue(Value kind, std::string_view text, PageFonts& fonts) {
   switch (kind) {
     case Value::Align:
       return Keyword(text, {"left", "center", "right", "justify"});
@@ -151,26 +168,27 @@ std::optional<std::string> AttributeValue(Value kind, std::string_view text) {
     case Value::Span:
       return std::to_string(ColumnSpan(text));
     case Value::FontSize:
-      return FontSize(text);
+      return Budgeted(FontSize(text), false, fonts);
+    case Value::FontFace:
+      return Budgeted(FontFace(text), true, fonts);
   }
   return std::nullopt;
 }
 
 // A declaration of a style attribute kept: its value as written anew.
-std::optional<std::string> StyleValue(std::string_view property, std::string_view text) {
+std::optional<std::string> StyleValue(std::string_view property, std::string_view text, PageFonts& fonts) {
   if (property == "color" || property == "background-color") return Colour(text);
-  if (property == "font-weight")
-    return Keyword(text, {"normal", "bold", "bolder", "lighter", "100", "200", "300", "400", "500", "600", "700",
-                          "800", "900"});
+  if (property == "font-weight") return Keyword(text, {"normal", "bold"});
   if (property == "font-style") return Keyword(text, {"normal", "italic", "oblique"});
   if (property == "text-align") return Keyword(text, {"left", "center", "right", "justify"});
   if (property == "text-decoration") return Keyword(text, {"none", "underline", "overline", "line-through"});
   if (property == "font-size") {
     std::string_view unit;
     const std::optional<long> number = Number(text, unit);
-    if (number && Lower(unit) == "px") return Clamped(*number, 6, 48) + "px";
-    if (number && Lower(unit) == "pt") return Clamped(*number, 5, 36) + "pt";
-    return Keyword(text, {"xx-small", "x-small", "small", "medium", "large", "x-large", "xx-large"});
+    if (number && Lower(unit) == "px") return Budgeted(Clamped(*number, 6, 48) + "px", false, fonts);
+    if (number && Lower(unit) == "pt") return Budgeted(Clamped(*number, 5, 36) + "pt", false, fonts);
+    return Budgeted(Keyword(text, {"xx-small", "x-small", "small", "medium", "large", "x-large", "xx-large"}),
+                    false, fonts);
   }
   return std::nullopt;
 }
@@ -188,20 +206,28 @@ int ColumnSpan(std::string_view value) {
   return static_cast<int>(std::clamp(Number(value, unit).value_or(1), 1L, static_cast<long>(kMaxColumnSpan)));
 }
 
-std::string KeptAttribute(std::string_view element, std::string_view attribute, std::string_view value) {
+bool PageFonts::keep(std::vector<std::string>& kept, const std::string& value, std::size_t most) {
+  if (std::find(kept.begin(), kept.end(), value) != kept.end()) return true;
+  if (kept.size() >= most) return false;
+  kept.push_back(value);
+  return true;
+}
+
+std::string KeptAttribute(std::string_view element, std::string_view attribute, std::string_view value,
+                          PageFonts& fonts) {
   std::optional<std::string> kept;
   if (attribute == "style") {
-    const std::string style = KeptStyle(value);
+    const std::string style = KeptStyle(value, fonts);
     if (!style.empty()) kept = style;
   }
   for (const AttributeRule& rule : kAttributes)
     if (!kept && rule.attribute == attribute && ListHolds(rule.elements, element))
-      kept = AttributeValue(rule.value, value);
+      kept = AttributeValue(rule.value, value, fonts);
   if (!kept) return {};
   return " " + std::string(attribute) + "=\"" + EscapeHtml(*kept) + "\"";
 }
 
-std::string KeptStyle(std::string_view style) {
+std::string KeptStyle(std::string_view style, PageFonts& fonts) {
   std::string kept;
   int declarations = 0;
   while (!style.empty() && declarations < 16) {
@@ -214,18 +240,10 @@ std::string KeptStyle(std::string_view style) {
     const std::string property = Lower(Trimmed(declaration.substr(0, colon)));
     std::string_view text = Trimmed(declaration.substr(colon + 1));
     if (const std::size_t bang = text.find('!'); bang != std::string_view::npos) text = text.substr(0, bang);
-    if (const std::optional<std::string> value = StyleValue(property, text))
+    if (const std::optional<std::string> value = StyleValue(property, text, fonts))
       kept += (kept.empty() ? "" : " ") + property + ": " + *value + ";";
   }
   return kept;
-}
-
-std::string KeptFontFace(std::string_view face) {
-  face = Trimmed(face);
-  const bool plain = std::all_of(face.begin(), face.end(), [](char c) {
-    return IsLetter(c) || IsDigit(c) || c == ' ' || c == ',' || c == '-';
-  });
-  return plain && face.size() <= 64 ? std::string(face) : std::string();
 }
 
 std::string KeptLinkAddress(std::string_view address) {

@@ -10,6 +10,7 @@
 
 #include "fixtures/hostile_pages.h"
 #include "tools/core/html_tokens.h"
+#include "tools/core/page_rules.h"
 
 using namespace torvask;
 using hostile_pages::Repeat;
@@ -25,6 +26,7 @@ struct PageShape {
   std::size_t gridCells = 0;  // rows times the widest row, of every table
   std::size_t textBytes = 0;
   std::size_t longestRun = 0;  // characters without a place to break the line
+  std::set<std::string> faces, sizes;
   std::vector<std::string> faults;
 };
 
@@ -81,6 +83,11 @@ PageShape ShapeOf(const std::string& html) {
       if (bound != kBounds.end() && NumberIn(value) > bound->second)
         shape.faults.push_back(name + "=" + value);
       if (name == "src" && value.rfind("page-picture:", 0) != 0) shape.faults.push_back("src=" + value);
+      if (name == "face") shape.faces.insert(value);
+      if (name == "size" && token.name == "font") shape.sizes.insert(value);
+      if (const std::size_t size = name == "style" ? value.find("font-size: ") : std::string::npos;
+          size != std::string::npos)
+        shape.sizes.insert(value.substr(size, value.find(';', size) - size));
       if (name == "style" && (value.find("margin") != std::string::npos || value.find("float") != std::string::npos ||
                               value.find("padding") != std::string::npos))
         shape.faults.push_back("style=" + value);
@@ -123,9 +130,11 @@ TEST(PageRebuildTest, HostilePagesComeOutWithinTheBounds) {
     EXPECT_LE(shape.nesting, kMaxPageNesting);
     EXPECT_LE(shape.tableNesting, kMaxPageTableNesting);
     EXPECT_LE(shape.gridCells, kMaxPageCells);
-    EXPECT_LE(shape.textBytes, kMaxPageTextBytes + kPageCutNote.size());
+    EXPECT_LE(shape.textBytes, kMaxPageTextBytes + 1 + kPageCutNote.size());  // the note after a blank
     EXPECT_LE(shape.longestRun, kMaxUnbrokenRun);
     EXPECT_LE(rebuilt.pictures.size(), kMaxPagePictures);
+    EXPECT_LE(shape.faces.size(), kMaxPageFontFaces);
+    EXPECT_LE(shape.sizes.size(), kMaxPageFontSizes);
   }
 }
 
