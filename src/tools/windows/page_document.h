@@ -21,6 +21,13 @@ namespace torvask {
 inline constexpr std::int64_t kMaxPagePicturePixels = 4 << 20;
 inline constexpr std::int64_t kMaxPagePicturesPixels = 8 << 20;  // all of a page's together
 
+// What the rebuilt page's bounds (page_rebuild.h) allow the laid-out page
+// to be at most: every byte of text on a line of its own in the largest
+// font and every element as tall as a picture; a row of the widest cells
+// inside another.
+inline constexpr double kTallestPagePixels = double(kMaxPageTextBytes) * 80 + double(kMaxPageElements) * 1100;
+inline constexpr double kWidestPagePixels = 2.0 * kMaxPageColumns * 2100;
+
 class PageDocument : public QTextDocument {
  public:
   explicit PageDocument(QObject* parent = nullptr);

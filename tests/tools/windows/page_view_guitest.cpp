@@ -165,11 +165,6 @@ TEST_F(PageViewTest, PicturesThatNeverEndAreNotWaitedFor) {
 // Pages whose layout as written would take seconds or never end: each is
 // laid out, within a bounded height and width.
 TEST_F(PageViewTest, HostilePagesLayOutWithinBoundedSize) {
-  // The tallest page the bounds allow: every byte of text on a line of its
-  // own in the largest font, every element a picture's height; the widest:
-  // a row of the widest cells in a cell of another.
-  constexpr double kTallest = double(kMaxPageTextBytes) * 80 + double(kMaxPageElements) * 1100;
-  constexpr double kWidest = 2.0 * kMaxPageColumns * 2100;
   PageDocument document;
   document.setTextWidth(600);
   for (const hostile_pages::Page& page : hostile_pages::LayoutPages()) {
@@ -178,8 +173,8 @@ TEST_F(PageViewTest, HostilePagesLayOutWithinBoundedSize) {
     document.showPage(PageOfTransformOutput(page.html, folder));
     const QSizeF size = document.documentLayout()->documentSize();
     EXPECT_GT(size.height(), 0);
-    EXPECT_LT(size.height(), kTallest);
-    EXPECT_LT(size.width(), kWidest);
+    EXPECT_LT(size.height(), kTallestPagePixels);
+    EXPECT_LT(size.width(), kWidestPagePixels);
   }
 }
 
