@@ -86,10 +86,7 @@ class PageBuilder {
         }
         return;
       case Kind::Table:
-        if (std::count_if(open_.begin(), open_.end(), [](const OpenElement& e) {
-              return e.element.kind == Kind::Table;
-            }) >= kMaxPageTableNesting)
-          return;
+        if (tables_ >= kMaxPageTableNesting) return;
         if (flows()) {
           closeParagraph();
           open(element, attributes(element, token));
@@ -266,6 +263,7 @@ class PageBuilder {
     if (open_.size() >= kMaxPageNesting || !count()) return false;
     page_.html += "<" + std::string(element.name) + attributes + ">";
     open_.push_back({element});
+    if (element.kind == Kind::Table) ++tables_;
     return true;
   }
 
@@ -278,6 +276,7 @@ class PageBuilder {
   void closeDownTo(std::size_t size) {
     while (open_.size() > size) {
       page_.html += "</" + std::string(open_.back().element.name) + ">";
+      if (open_.back().element.kind == Kind::Table) --tables_;
       open_.pop_back();
     }
   }
@@ -316,7 +315,9 @@ class PageBuilder {
       else if (code == '>') page_.html += "&gt;";
       else AppendUtf8(page_.html, code);
     }
-    textBytes_ += page_.html.size() - before;
+    // The view lays out what stands in a table inside a table about twice
+    // as often as other text: it counts twice.
+    textBytes_ += (page_.html.size() - before) * (tables_ > 1 ? 2 : 1);
     if (textBytes_ <= kMaxPageTextBytes) return true;
     page_.html.resize(before);
     return stop();
@@ -330,6 +331,7 @@ class PageBuilder {
   std::size_t textBytes_ = 0;
   std::size_t pictureElements_ = 0;
   std::size_t run_ = 0;  // characters since the last chance to break the line
+  int tables_ = 0;       // open
 };
 
 }  // namespace

@@ -10,8 +10,9 @@
 // kMaxUnbrokenRun characters lacks a place to break the line. Together these
 // bound the page's height and width and the view's work on it: no table
 // nested deeper than kMaxPageTableNesting, at most kMaxPageCells cells in all
-// its tables' grids (rows times columns), no style sheets, floats or
-// margins. A page that reaches a bound is cut there and ends with a short
+// its tables' grids (rows times columns), text in a table inside a table
+// counted twice against kMaxPageTextBytes (the view lays it out about twice
+// as often), no style sheets, floats or margins. A page that reaches a bound is cut there and ends with a short
 // note saying so.
 //
 // Nothing in the rebuilt page loads anything: a picture of the page's
