@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include "details_stylesheet.h"
 #include "fixtures/hostile_pages.h"
 #include "fixtures/temp_folder.h"
 #include "tools/core/xml_page.h"
@@ -27,14 +27,6 @@ using namespace torvask;
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string& DefaultStylesheet() {
-  static const std::string text = [] {
-    std::ifstream in(SUITE_SOURCE_DIR "/src/tools/windows/details_page.xsl", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }();
-  return text;
-}
 
 // A record with every column filled, in a folder of its own.
 struct PageFolder {
@@ -55,7 +47,7 @@ void ShowAndLayOut(benchmark::State& state, const std::string& stylesheet) {
   for (auto _ : state) {
     PageDocument document;
     document.setTextWidth(500);
-    document.showPage(RenderXmlPage(folder.dir / "temp1.xml", DefaultStylesheet()));
+    document.showPage(RenderXmlPage(folder.dir / "temp1.xml", DetailsDefaultStylesheet()));
     height = document.documentLayout()->documentSize().height();
   }
   state.counters["height_px"] = height;
