@@ -19,18 +19,23 @@ constexpr std::string_view kLineBreakChance = "\xE2\x80\x8B";
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 bool IsBoundary(Kind kind) { return kind == Kind::Cell || kind == Kind::Table; }
 
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 // A picture's source as a file name of the page's folder: a plain name,
 // percent escapes decoded, after an optional "./"; nullopt for anything
 // with a folder, a drive or a scheme.
 std::optional<std::string> PictureFileName(std::string_view source) {
   std::string name;
   for (std::size_t k = 0; k < source.size(); ++k) {
-    const auto hex = [&](std::size_t at) {
-      const char c = at < source.size() ? source[at] : 'x';
-      return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-    };
-    if (source[k] == '%' && hex(k + 1) >= 0 && hex(k + 2) >= 0) {
-      name += static_cast<char>(hex(k + 1) * 16 + hex(k + 2));
+    const int high = k + 2 < source.size() ? HexValue(source[k + 1]) : -1;
+    const int low = k + 2 < source.size() ? HexValue(source[k + 2]) : -1;
+    if (source[k] == '%' && high >= 0 && low >= 0) {
+      name += static_cast<char>(high * 16 + low);
       k += 2;
     } else {
       name += source[k];
@@ -63,8 +68,11 @@ class PageBuilder {
         if (token.kind == HtmlToken::Kind::EndTag) {
           end(*element);
         } else {
+          const std::size_t opened = opened_;
           start(*element, token);
-          if (token.selfClosing) end(*element);
+          // "<td/>" is an empty cell; a tag that opened nothing ends nothing either.
+          if (token.selfClosing && opened_ > opened && open_.back().element.name == element->name)
+            closeDownTo(open_.size() - 1);
         }
       }
     }
@@ -263,6 +271,7 @@ class PageBuilder {
     if (open_.size() >= kMaxPageNesting || !count()) return false;
     page_.html += "<" + std::string(element.name) + attributes + ">";
     open_.push_back({element});
+    ++opened_;
     if (element.kind == Kind::Table) ++tables_;
     return true;
   }
@@ -332,6 +341,7 @@ class PageBuilder {
   std::size_t pictureElements_ = 0;
   std::size_t run_ = 0;  // characters since the last chance to break the line
   int tables_ = 0;       // open
+  std::size_t opened_ = 0;
 };
 
 }  // namespace

@@ -167,6 +167,9 @@ TEST(PageRebuildTest, WhatADetailsPageNeedsIsKept) {
        "<p>a</p><p>b</p><div>c</div>"},
       {"an end tag does not reach out of its cell", "<b><table><tr><td>x</b>y</td></tr></table>z</b>",
        "<b><table><tr><td>xy</td></tr></table>z</b>"},
+      {"a self-closed cell is empty, a self-closed table past the nesting is nothing",
+       "<table><tr><td/><td><table><tr><td><table/>y</td></tr></table>z</td></tr></table>",
+       "<table><tr><td></td><td><table><tr><td>y</td></tr></table>z</td></tr></table>"},
       {"lengths clamped", "<table width=\"99999\" cellpadding=\"400\" border=\"30\"><tr><td colspan=\"500\" "
                           "width=\"250%\">a</td></tr></table>",
        "<table width=\"2048\" cellpadding=\"16\" border=\"8\"><tr><td colspan=\"16\" width=\"100%\">a</td></tr>"
