@@ -163,9 +163,9 @@ TEST_F(TorvaskDetailsPageTest, HostilePagesShowAtOnceWithNothingFromOutsideAndTh
       {"pictures outside the folder", "<p>outside <img src=\"" + outsidePicture + "\" width=\"40\" height=\"40\">"
                                       "<img src=\"../outside.png\"><img src=\"file://" + outsidePicture + "\"></p>"},
       {"style sheets and backgrounds outside the folder",
-       "<html><head><link rel=\"stylesheet\" href=\"" + (dir / "outside.css").string() + "\"></head><body background=\"" +
-           outsidePicture + "\"><p>styled</p><table><tr><td background=\"" + outsidePicture +
-           "\">cell</td></tr></table></body></html>"},
+       "<html><head><link rel=\"stylesheet\" href=\"" + (dir / "outside.css").string() +
+           "\"></head><body background=\"" + outsidePicture + "\"><p>styled</p><table><tr><td background=\"" +
+           outsidePicture + "\">cell</td></tr></table></body></html>"},
       {"a named pipe as picture, style sheet and background",
        "<html><head><link rel=\"stylesheet\" href=\"" + pipe + "\"></head><body background=\"" + pipe +
            "\"><p>pipe <img src=\"" + pipe + "\"><img src=\"pipe.png\"></p></body></html>"},

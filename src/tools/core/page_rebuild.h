@@ -37,7 +37,8 @@ inline constexpr std::size_t kMaxPagePictures = 16;
 inline constexpr std::size_t kMaxUnbrokenRun = 32;
 
 // The note at the end of a page cut short.
-inline constexpr std::string_view kPageCutNote = "This page is longer than the details window shows: the rest is left out.";
+inline constexpr std::string_view kPageCutNote =
+    "This page is longer than the details window shows: the rest is left out.";
 
 struct RebuiltPage {
   std::string html;                   // UTF-8

@@ -61,7 +61,8 @@ QImage DecodePagePicture(const std::string& data, std::int64_t& pixelsLeft) {
   if (image.isNull()) return {};
   pixelsLeft -= pixels;
   if (image.width() > kMaxPicturePixelsShown || image.height() > kMaxPicturePixelsShown)
-    image = image.scaled(kMaxPicturePixelsShown, kMaxPicturePixelsShown, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    image = image.scaled(kMaxPicturePixelsShown, kMaxPicturePixelsShown, Qt::KeepAspectRatio,
+                         Qt::SmoothTransformation);
   return image;
 }
 
