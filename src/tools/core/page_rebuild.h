@@ -27,10 +27,10 @@
 namespace torvask {
 
 inline constexpr std::size_t kMaxPageElements = 2000;
-inline constexpr std::size_t kMaxPageTextBytes = 64 * 1024;
+inline constexpr std::size_t kMaxPageTextBytes = 32 * 1024;
 inline constexpr std::size_t kMaxPageNesting = 24;
 inline constexpr int kMaxPageTableNesting = 2;
-inline constexpr std::size_t kMaxPageCells = 1000;
+inline constexpr std::size_t kMaxPageCells = 600;
 inline constexpr int kMaxPageColumns = 16;
 inline constexpr std::size_t kMaxPagePictureElements = 64;
 inline constexpr std::size_t kMaxPagePictures = 16;
