@@ -111,12 +111,19 @@ std::optional<std::string> Length(std::string_view text) {
   return Pixels(text, 1, kMaxPageLengthPixels);
 }
 
+// "#rgb", "#rrggbb" or a colour the view knows by name (an unknown name
+// would cost it a warning each time).
 std::optional<std::string> Colour(std::string_view text) {
   text = Trimmed(text);
   if (!text.empty() && text[0] == '#' && (text.size() == 4 || text.size() == 7) &&
       std::all_of(text.begin() + 1, text.end(), IsHex))
     return std::string(text);
-  if (!text.empty() && text.size() <= 20 && std::all_of(text.begin(), text.end(), IsLetter)) return Lower(text);
+  const std::string name = Lower(text);
+  if (OneOf(name, {"black", "silver", "gray", "grey", "white", "maroon", "red", "purple", "fuchsia", "green",
+                   "lime", "olive", "yellow", "navy", "blue", "teal", "aqua", "orange", "brown", "pink", "gold",
+                   "darkblue", "darkgreen", "darkred", "lightblue", "lightgreen", "lightyellow", "lightgray",
+                   "lightgrey", "transparent"}))
+    return name;
   return std::nullopt;
 }
 

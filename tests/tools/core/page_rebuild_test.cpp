@@ -154,9 +154,9 @@ TEST(PageRebuildTest, WhatADetailsPageNeedsIsKept) {
        "<td>D-ABCD</td></tr></table>  "},
       {"emphasis, fonts, colours and breaks",
        "<p align=center><b>B</b><i>I</i><font color=\"#FF0000\" size=\"+1\" face=\"Arial\">F</font><br>"
-       "<span style=\"color: red; font-weight: bold; margin: 9px\">S</span></p>",
+       "<span style=\"color: red; font-weight: bold; margin: 9px\">S</span><font color=\"nosuchcolour\">N</font></p>",
        "<p align=\"center\"><b>B</b><i>I</i><font color=\"#FF0000\" size=\"+1\" face=\"Arial\">F</font><br>"
-       "<span style=\"color: red; font-weight: bold;\">S</span></p>"},
+       "<span style=\"color: red; font-weight: bold;\">S</span><font>N</font></p>"},
       {"web links only", "<a href=\"https://x.test/a?b=1&amp;c=2\">web</a><a href=\"file:///etc/passwd\">file</a>",
        "<a href=\"https://x.test/a?b=1&amp;c=2\">web</a>file"},
       {"cells and rows without their end tags, text between rows",
