@@ -24,6 +24,7 @@
 #include <iterator>
 #include <string>
 
+#include "details_stylesheet.h"
 #include "fixtures/aircraft_db.h"
 #include "fixtures/temp_folder.h"
 #include "tools/core/aircraft_db.h"
@@ -52,14 +53,6 @@ void ScriptCheckOfCommentedScript(benchmark::State& state) {
 }
 BENCHMARK(ScriptCheckOfCommentedScript)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
-const std::string& DefaultStylesheet() {
-  static const std::string text = [] {
-    std::ifstream in(SUITE_SOURCE_DIR "/src/tools/windows/details_page.xsl", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }();
-  return text;
-}
-
 // A folder with a normal record, a 40 levels deep file and a named pipe.
 struct PageFolder {
   PageFolder() : dir(MakeTempFolder("details-page-bench")) {
@@ -84,13 +77,13 @@ struct PageFolder {
 
 void DetailsPageInItsChild(benchmark::State& state) {
   const PageFolder folder;
-  for (auto _ : state) benchmark::DoNotOptimize(RenderXmlPage(folder.dir / "temp1.xml", DefaultStylesheet()));
+  for (auto _ : state) benchmark::DoNotOptimize(RenderXmlPage(folder.dir / "temp1.xml", DetailsDefaultStylesheet()));
 }
 BENCHMARK(DetailsPageInItsChild)->Unit(benchmark::kMillisecond);
 
 void DetailsPageInThisProcess(benchmark::State& state) {
   const PageFolder folder;
-  for (auto _ : state) benchmark::DoNotOptimize(TransformXmlPage(folder.dir / "temp1.xml", DefaultStylesheet()));
+  for (auto _ : state) benchmark::DoNotOptimize(TransformXmlPage(folder.dir / "temp1.xml", DetailsDefaultStylesheet()));
 }
 BENCHMARK(DetailsPageInThisProcess)->Unit(benchmark::kMillisecond);
 
@@ -101,22 +94,20 @@ const char* const kHostile[] = {
         <xsl:template match="*"><x><xsl:apply-templates/><xsl:apply-templates/></x></xsl:template>)x",
     R"x(<xsl:template match="/"><xsl:for-each select="//node()"><xsl:for-each select="//node()">
         <xsl:for-each select="//node()"><xsl:copy-of select="/"/></xsl:for-each></xsl:for-each></xsl:for-each></xsl:template>)x",
-    R"x(<xsl:template match="/"><xsl:call-template name="t"><xsl:with-param name="n" select="40"/></xsl:call-template></xsl:template>
-        <xsl:template name="t"><xsl:param name="n"/><table><tr><td><xsl:if test="$n &gt; 0">
-        <xsl:call-template name="t"><xsl:with-param name="n" select="$n - 1"/></xsl:call-template></xsl:if>x</td></tr></table></xsl:template>)x",
 };
 
 // Arg: 0 document() of a pipe, 1 include of a pipe, 2 work doubling per
-// level, 3 copies of copies of the record, 4 forty nested tables.
+// level, 3 copies of copies of the record. (Pages the view could not lay
+// out as written are made and rebuilt: tools_page_layout_bench.)
 void DetailsPageRefusal(benchmark::State& state) {
   const PageFolder folder;
   folder.Stylesheet(kHostile[state.range(0)]);
-  for (auto _ : state) benchmark::DoNotOptimize(RenderXmlPage(folder.dir / "temp1.xml", DefaultStylesheet()));
+  for (auto _ : state) benchmark::DoNotOptimize(RenderXmlPage(folder.dir / "temp1.xml", DetailsDefaultStylesheet()));
   rusage usage{};
   ::getrusage(RUSAGE_CHILDREN, &usage);
   state.counters["child_peak_mb"] = double(usage.ru_maxrss) / 1024;
 }
-BENCHMARK(DetailsPageRefusal)->DenseRange(0, 4)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(DetailsPageRefusal)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The database files, each made by a variant of the test fixture and
 // filled by one statement of the engine.

@@ -9,7 +9,7 @@
 CappedRead ReadRegularFileCapped(const std::filesystem::path& path, std::size_t maxBytes, LastLink link,
                                  std::string& data) {
   int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-  if (link == LastLink::Refuse) flags |= O_NOFOLLOW;
+  if (link != LastLink::Follow) flags |= O_NOFOLLOW;
   const int fd = ::open(path.c_str(), flags);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return CappedRead::Missing;
@@ -19,7 +19,7 @@ CappedRead ReadRegularFileCapped(const std::filesystem::path& path, std::size_t 
   CappedRead result = CappedRead::Read;
   if (::fstat(fd, &info) != 0)
     result = CappedRead::Failed;
-  else if (!S_ISREG(info.st_mode))
+  else if (!S_ISREG(info.st_mode) || (link == LastLink::RefuseAny && info.st_nlink > 1))
     result = CappedRead::NotRegular;
   else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
     result = CappedRead::TooLarge;

@@ -335,9 +335,8 @@ TEST_F(TorvaskAircraftDbTest, WebTabsSayWhetherTheBrowserOpenedTheirPage) {
 }
 
 // A stylesheet beside the record that would read outside its folder, wait
-// on a named pipe, work or grow without end, or make a page the view could
-// not lay out: the details window shows a short text at once, and the
-// program goes on polling and drawing.
+// on a named pipe, or work or grow without end: the details window shows a
+// short text at once, and the program goes on polling and drawing.
 TEST_F(TorvaskAircraftDbTest, AHostileStylesheetIsRefusedAndTheProgramGoesOn) {
   TempAircraftDb store(dir / "basestation.sqb");
   store.addRow({{"modes", served[0]}, {"registration", "D-ABCD"}});
@@ -376,11 +375,6 @@ TEST_F(TorvaskAircraftDbTest, AHostileStylesheetIsRefusedAndTheProgramGoesOn) {
       {"copies of copies of the record",
        R"x(<xsl:template match="/"><xsl:for-each select="//node()"><xsl:for-each select="//node()">
            <xsl:for-each select="//node()"><xsl:copy-of select="/"/></xsl:for-each></xsl:for-each></xsl:for-each></xsl:template>)x",
-       costly},
-      {"40 nested tables",
-       R"x(<xsl:template match="/"><xsl:call-template name="t"><xsl:with-param name="n" select="40"/></xsl:call-template></xsl:template>
-           <xsl:template name="t"><xsl:param name="n"/><table><tr><td><xsl:if test="$n &gt; 0">
-           <xsl:call-template name="t"><xsl:with-param name="n" select="$n - 1"/></xsl:call-template></xsl:if>x</td></tr></table></xsl:template>)x",
        costly},
   };
   const FlightTable& table = program->traffic().core().table;

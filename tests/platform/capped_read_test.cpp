@@ -18,6 +18,8 @@ TEST_F(CappedReadTest, OnlyARegularFileWithinTheCapIsRead) {
   ASSERT_EQ(::mkfifo((folder_ / "pipe").c_str(), 0600), 0);
   std::filesystem::create_directory(folder_ / "folder");
   std::filesystem::create_symlink(folder_ / "small.txt", folder_ / "link.txt");
+  std::ofstream(folder_ / "named-twice.txt") << "12345";
+  std::filesystem::create_hard_link(folder_ / "named-twice.txt", folder_ / "hard-link.txt");
   const struct {
     const char* name;
     LastLink link;
@@ -31,6 +33,11 @@ TEST_F(CappedReadTest, OnlyARegularFileWithinTheCapIsRead) {
       {"none.txt", LastLink::Refuse, CappedRead::Missing, ""},
       {"link.txt", LastLink::Refuse, CappedRead::NotRegular, ""},
       {"link.txt", LastLink::Follow, CappedRead::Read, "12345"},
+      {"link.txt", LastLink::RefuseAny, CappedRead::NotRegular, ""},
+      {"small.txt", LastLink::RefuseAny, CappedRead::Read, "12345"},
+      {"hard-link.txt", LastLink::RefuseAny, CappedRead::NotRegular, ""},
+      {"named-twice.txt", LastLink::RefuseAny, CappedRead::NotRegular, ""},
+      {"hard-link.txt", LastLink::Refuse, CappedRead::Read, "12345"},
   };
   for (const auto& row : rows) {
     std::string data;

@@ -7,7 +7,7 @@
 
 #include "platform/bounded_child.h"
 #include "platform/regular_file_write.h"
-#include "tools/core/page_layout_load.h"
+#include "tools/core/page_rebuild.h"
 #include "tools/core/xml_heap_cap.h"
 #include "tools/core/xml_page_transform.h"
 
@@ -21,7 +21,7 @@ using Outcome = XmlPage::Outcome;
 int MakePageInto(int answerFd, const std::filesystem::path& document, std::string_view defaultStylesheet) {
   CapXmlHeap(kMaxXmlHeapBytes);
   XmlPage page = TransformXmlPage(document, defaultStylesheet);
-  if (XmlHeapCapReached()) page = {Outcome::OverLimit, {}};
+  if (XmlHeapCapReached()) page = {Outcome::OverLimit, {}, {}};
   const char outcome = static_cast<char>(page.outcome);
   return WriteAll(answerFd, {&outcome, 1}) && WriteAll(answerFd, page.html) ? 0 : 1;
 }
@@ -36,7 +36,7 @@ XmlPage RenderXmlPage(const std::filesystem::path& document, std::string_view de
   limits.cpuSeconds = kPageCpuSeconds;
   limits.wallMilliseconds = kPageWallMilliseconds;
   limits.answerBytes = 1 + kMaxPageBytes;
-  limits.addedAddressSpace = 2 * kMaxXmlHeapBytes;
+  limits.addedAddressSpace = kPageAddedAddressSpace;
   ChildEnd end = RunInBoundedChild(
       limits, [&](int answerFd) { return MakePageInto(answerFd, document, defaultStylesheet); });
   if (end.how == ChildEnd::How::OverLimit) {
@@ -49,11 +49,16 @@ XmlPage RenderXmlPage(const std::filesystem::path& document, std::string_view de
     return page;
   page.outcome = static_cast<Outcome>(end.answer[0]);
   if (page.outcome != Outcome::Rendered) return page;
-  if (!FitsTheTextView(MeasurePageLayout(std::string_view(end.answer).substr(1)))) {
-    page.outcome = Outcome::OverLimit;
-    return page;
-  }
-  page.html = end.answer.substr(1);
+  return PageOfTransformOutput(std::string_view(end.answer).substr(1),
+                               std::filesystem::absolute(document, ec).parent_path());
+}
+
+XmlPage PageOfTransformOutput(std::string_view html, const std::filesystem::path& folder) {
+  XmlPage page;
+  page.outcome = Outcome::Rendered;
+  const RebuiltPage rebuilt = RebuildPage(html);
+  page.pictures = ReadPagePictures(rebuilt, folder);
+  page.html = rebuilt.html;
   return page;
 }
 

@@ -95,7 +95,7 @@ int MayReadFile(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char* path)
 xmlDocPtr ConfinedLoader(const xmlChar* address, xmlDictPtr dict, int, void*, xsltLoadType) {
   const std::optional<fs::path> file = FileInLoadFolder(address);
   std::string text;
-  if (!file || ReadRegularFileCapped(*file, kMaxDocumentBytes, LastLink::Refuse, text) != CappedRead::Read)
+  if (!file || ReadRegularFileCapped(*file, kMaxDocumentBytes, LastLink::RefuseAny, text) != CappedRead::Read)
     return nullptr;
   xmlParserCtxtPtr parser = xmlNewParserCtxt();
   if (parser == nullptr) return nullptr;

@@ -5,7 +5,8 @@
 // reads with document() are parsed without entity substitution, DTD
 // loading or network access. The stylesheet reaches only regular files of
 // its own folder, opened without following a link or waiting for a
-// writer; the record's size is capped, so are the template depth, the
+// writer, and none with a second name (a hard link to a file elsewhere);
+// the record's size is capped, so are the template depth, the
 // steps of its expressions and the page. What it cannot bound here is the
 // transform's time and memory as a whole: that is the child's limits.
 #include <filesystem>

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "tools/core/xml_page.h"
+#include "tools/windows/page_document.h"
 #include "ui/qt_text.h"
 
 namespace torvask {
@@ -23,7 +24,8 @@ QString Paragraph(const QString& text) { return "<p>" + text.toHtmlEscaped() + "
 
 }  // namespace
 
-WebBrowserView::WebBrowserView(QWidget* parent) : QTextBrowser(parent) {
+WebBrowserView::WebBrowserView(QWidget* parent) : QTextBrowser(parent), page_(new PageDocument(this)) {
+  setDocument(page_);
   setReadOnly(true);
   setOpenLinks(false);
   setOpenExternalLinks(false);
@@ -45,7 +47,7 @@ void WebBrowserView::showDocument(const QUrl& url) {
   const XmlPage page = RenderXmlPage(file, DefaultStylesheet());
   switch (page.outcome) {
     case XmlPage::Outcome::Rendered:
-      setHtml(QString::fromStdString(page.html));
+      page_->showPage(page);
       break;
     case XmlPage::Outcome::Missing:
       setHtml(Paragraph("Page not found: " + PathToQString(file)));
@@ -86,6 +88,8 @@ void WebBrowserView::openLink(const QUrl& url) {
 
 bool WebBrowserView::openInBrowser(const QUrl& url) const { return open_ && open_(url); }
 
-QVariant WebBrowserView::loadResource(int, const QUrl&) { return {}; }
+// The document answers every resource itself; this is never the base's
+// loader either, which reads files.
+QVariant WebBrowserView::loadResource(int type, const QUrl& name) { return page_->loadResource(type, name); }
 
 }  // namespace torvask

@@ -4,13 +4,16 @@
 // a missing file shows a short "not found" text. An http: or https: address
 // is handed to the user's web browser; the view says whether it opened and
 // shows the address, as a link when it did, else as text to copy. The view
-// itself never loads anything: no network, no scripts, no images.
+// itself never loads anything: no network, no scripts, and no file but the
+// pictures the rendered page comes with (page_document.h).
 #include <QTextBrowser>
 #include <QUrl>
 
 #include "ui/desktop_open.h"
 
 namespace torvask {
+
+class PageDocument;
 
 class WebBrowserView : public QTextBrowser {
   Q_OBJECT
@@ -36,6 +39,7 @@ class WebBrowserView : public QTextBrowser {
   void openLink(const QUrl& url);
   bool openInBrowser(const QUrl& url) const;
 
+  PageDocument* page_;
   QUrl location_;
   OpenUrl open_;
 };

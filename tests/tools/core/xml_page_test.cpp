@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "fixtures/hostile_pages.h"
 #include "fixtures/temp_folder.h"
 #include "traffic/core/aircraft_xml.h"
 
@@ -175,7 +176,7 @@ std::optional<XmlPage> RenderWatched(const fs::path& record) {
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.empty()) return std::nullopt;
-  return XmlPage{XmlPage::Outcome(answer[0]), answer.substr(1)};
+  return XmlPage{XmlPage::Outcome(answer[0]), answer.substr(1), {}};
 }
 
 // The largest resident size of this process and of the children it reaped, in MB.
@@ -208,6 +209,12 @@ class StylesheetReachTest : public XmlPageTest {
                                          kHead.substr(kHead.find("<xsl:stylesheet")) +
                                          "<xsl:template name=\"inc\"><p>&e;</p></xsl:template>\n" + kTail);
     fs::create_symlink(dir / "secret.xml", dir / "page" / "link.xml");
+    fs::create_hard_link(dir / "secret.xml", dir / "page" / "hard.xml");
+    // Folders whose paths begin as the page's does: neither is its folder.
+    fs::create_directories(dir / "page-old");
+    Write(dir / "page-old" / "data.xml", "<s>SECRET-BESIDE</s>");
+    fs::create_directories(dir / "page" / "sub");
+    Write(dir / "page" / "sub" / "data.xml", "<s>SECRET-BELOW</s>");
     record = dir / "page" / "temp1.xml";
     std::ofstream(record) << "<?xml version=\"1.0\"?>\n"
                              "<?xml-stylesheet type=\"text/xsl\" href=\"basestation.xsl\"?>\n"
@@ -242,6 +249,13 @@ TEST_F(StylesheetReachTest, ItReadsOnlyFilesOfItsOwnFolderWithoutEntities) {
        nullptr},
       {"document() of a link to a file outside",
        R"x(<xsl:template match="/"><p>[<xsl:value-of select="document('link.xml')"/>]</p></xsl:template>)x", "[]"},
+      {"document() of a hard link to a file outside",
+       R"x(<xsl:template match="/"><p>[<xsl:value-of select="document('hard.xml')"/>]</p></xsl:template>)x", "[]"},
+      {"document() of a folder beside whose name begins as the folder's",
+       R"x(<xsl:template match="/"><p>[<xsl:value-of select="document('../page-old/data.xml')"/>]</p></xsl:template>)x",
+       nullptr},
+      {"document() of a folder inside",
+       R"x(<xsl:template match="/"><p>[<xsl:value-of select="document('sub/data.xml')"/>]</p></xsl:template>)x", nullptr},
       {"import from the folder above", R"x(<xsl:import href="../secret.xml"/><xsl:template match="/"><p>x</p></xsl:template>)x",
        nullptr},
   };
@@ -273,6 +287,32 @@ TEST_F(StylesheetReachTest, ANamedPipeIsNotWaitedFor) {
   }
 }
 
+// The pictures a page names come only from its own folder, as plain
+// regular files of one name within the cap; for any other it gets nothing.
+TEST_F(StylesheetReachTest, PicturesComeOnlyFromTheFolderAsPlainFiles) {
+  const fs::path outside = dir / "outside.png";
+  Write(outside, "OUTSIDE");
+  Write(dir / "page" / "inside.png", "INSIDE");
+  fs::create_symlink(outside, dir / "page" / "link.png");
+  fs::create_hard_link(outside, dir / "page" / "hard.png");
+  fs::create_symlink("/dev/zero", dir / "page" / "zero.png");
+  ASSERT_EQ(::mkfifo((dir / "page" / "pipe.png").c_str(), 0600), 0);
+  Write(dir / "page" / "large.png", std::string(kMaxPagePictureBytes + 1, 'L'));
+  std::string html;
+  for (const std::string& source : {std::string("inside.png"), std::string("link.png"), std::string("hard.png"),
+                                    std::string("zero.png"), std::string("pipe.png"), std::string("large.png"),
+                                    std::string("missing.png"), outside.string(), std::string("../outside.png"),
+                                    "file://" + outside.string(), std::string("/dev/zero")})
+    html += "<img src=\"" + source + "\">";
+  Write(dir / "page" / "basestation.xsl", hostile_pages::StylesheetWriting(html));
+  const XmlPage page = RenderXmlPage(record, kDefault);
+  ASSERT_EQ(page.outcome, XmlPage::Outcome::Rendered);
+  ASSERT_EQ(page.pictures.size(), 1u);
+  EXPECT_EQ(page.pictures[0].name, PagePictureName(0));
+  EXPECT_EQ(page.pictures[0].data, "INSIDE");
+  EXPECT_EQ(page.html.find(dir.string()), std::string::npos) << page.html;
+}
+
 // Stylesheets whose work or memory would grow without end: each stops in
 // the component's own limits with the short refusal, and this process
 // grows not. The page's child stays near its 128 MB heap cap (some 150 MB
@@ -300,11 +340,6 @@ TEST_F(StylesheetReachTest, EndlessOrSwellingWorkEndsTooCostly) {
           <xsl:choose><xsl:when test="$n = 0"><xsl:value-of select="string-length($s)"/></xsl:when>
           <xsl:otherwise><xsl:call-template name="d"><xsl:with-param name="s" select="concat($s, $s)"/>
           <xsl:with-param name="n" select="$n - 1"/></xsl:call-template></xsl:otherwise></xsl:choose></xsl:template>)x",
-       false},
-      {"40 tables inside one another",
-       R"x(<xsl:template match="/"><xsl:call-template name="t"><xsl:with-param name="n" select="40"/></xsl:call-template></xsl:template>
-          <xsl:template name="t"><xsl:param name="n"/><table><tr><td><xsl:if test="$n &gt; 0">
-          <xsl:call-template name="t"><xsl:with-param name="n" select="$n - 1"/></xsl:call-template></xsl:if>x</td></tr></table></xsl:template>)x",
        false},
   };
   std::ostringstream plain;
