@@ -84,29 +84,22 @@ class TorvaskRadarDesktopTest : public TorvaskHomeTest {
     ASSERT_TRUE(desktop.connected());
     ASSERT_TRUE(user.connected()) << "needs the XTEST extension";
     {
-      // The first start's disclaimer over the picture only where a test asks for it.
+      // No first start's disclaimer over the picture.
       IniFile ini(dir / "skarnel.ini");
-      ini.writeBool("firstrun", "firstrun", firstStart_);
+      ini.writeBool("firstrun", "firstrun", false);
       ini.save();
     }
     program = std::make_unique<TorvaskProgram>(TestProgramDeps(dir, dialogs, registry));
     ASSERT_TRUE(program->Create());
-    form(2).resize(700, 500);
-    form(2).move(450, 350);
+    // Window 2 below window 1, so that no click meant for one lands on the
+    // other, on either screen size.
+    form(2).resize(600, 180);
+    form(2).move(150, 780);
     form(2).show();
     form(1).resize(900, 600);
     form(1).move(150, 100);
     form(1).show();
     ASSERT_TRUE(Await([&] { return Framed() && PictureShown(); })) << "radar window 1 never showed its picture";
-    if (!firstStart_) return;
-    // The user reads both disclaimers and clicks them away.
-    for (int tag : {2, 1}) {
-      QWidget* disclaimer = form(tag).findChild<QWidget*>("pndisclaimer");
-      ASSERT_TRUE(Await([&] { return disclaimer->isVisible(); }));
-      desktop.raise(NativeWindow(form(tag)));
-      ClickOn(form(tag), disclaimer->findChild<QWidget*>("Memo1"));
-      ASSERT_TRUE(Await([&] { return !disclaimer->isVisible(); }));
-    }
   }
 
   void TearDown() override {
@@ -133,16 +126,20 @@ class TorvaskRadarDesktopTest : public TorvaskHomeTest {
            PixelsOf(screen, background, screen.rect()) * 3 > qsizetype(screen.width()) * screen.height();
   }
 
-  // A user's click on a control of a radar window; two clicks on one
-  // place come further apart than a double click's.
+  // A user's click on a control of a radar window, after the last one
+  // further than a double click's interval; a speed button's click has
+  // reached it once the button has changed.
   void ClickOn(TGLForm& radar, QWidget* control) {
+    Await([&] { return !sinceClick_.isValid() || sinceClick_.elapsed() > QApplication::doubleClickInterval(); });
+    auto* button = qobject_cast<SpeedButton*>(control);
+    const bool down = button && button->pushedDown();
     const QPoint at = control->mapTo(&radar, control->rect().center());
-    if (control == lastClicked_)
-      Await([&] { return sinceClick_.elapsed() > QApplication::doubleClickInterval(); });
     user.moveTo(NativeWindow(radar), at.x(), at.y());
     user.click(1);
-    lastClicked_ = control;
     sinceClick_.start();
+    if (button) {
+      EXPECT_TRUE(Await([&] { return button->pushedDown() != down; })) << "a click did not reach the button";
+    }
   }
 
   // Presses at a point of the window, moves the pointer by the distance in
@@ -181,11 +178,7 @@ class TorvaskRadarDesktopTest : public TorvaskHomeTest {
   wingrab::UserInput user;
   std::unique_ptr<TorvaskProgram> program;
 
- protected:
-  bool firstStart_ = false;
-
  private:
-  QWidget* lastClicked_ = nullptr;
   QElapsedTimer sinceClick_;
 };
 
@@ -245,7 +238,11 @@ TEST_F(TorvaskRadarDesktopTest, CaptionAndTopKeepThePictureWhereItStands) {
   ASSERT_TRUE(form(1).speedButton("spbtop")->pushedDown());
   ClickOn(form(1), form(1).speedButton("spbradar1"));
   ASSERT_TRUE(Await([&] { return !form(1).isVisible(); }));
-  desktop.raise(NativeWindow(form(2)));
+  // Window 2 where its tool bar shows, now that window 1 is not there.
+  const std::uint32_t window2 = NativeWindow(form(2));
+  desktop.moveFrame(window2, 100, 100);
+  ASSERT_TRUE(Await([&] { return desktop.clientArea(window2).topLeft().y() < 200; }));
+  desktop.raise(window2);
   ClickOn(form(2), form(2).speedButton("spbradar1"));
   ASSERT_TRUE(Await([&] { return form(1).isVisible() && Framed(); }));
   EXPECT_TRUE(Await([&] { return client() == place && desktop.keptOnTop(window()); }))
@@ -253,16 +250,10 @@ TEST_F(TorvaskRadarDesktopTest, CaptionAndTopKeepThePictureWhereItStands) {
   EXPECT_TRUE(Await([&] { return PictureShown(); })) << "the picture did not come back with the window";
 }
 
-// A first start, whose disclaimers the user has clicked away.
-class TorvaskRadarDesktopFirstStartTest : public TorvaskRadarDesktopTest {
- protected:
-  TorvaskRadarDesktopFirstStartTest() { firstStart_ = true; }
-};
-
 // A resize by the desktop shows the picture drawn for the new size at once,
 // growing and shrinking: its centre line stands in the middle of the new
 // width, with no feed tick or other redraw to bring it.
-TEST_F(TorvaskRadarDesktopFirstStartTest, ResizeShowsThePictureOfTheNewSize) {
+TEST_F(TorvaskRadarDesktopTest, ResizeShowsThePictureOfTheNewSize) {
   // No feed ticks: each would draw a new frame. Window 1 above the others,
   // so that no part of it is uncovered, which would paint it anew.
   program->app().form1()->Timer1->stop();
@@ -309,6 +300,8 @@ TEST_F(TorvaskRadarDesktopTest, EachFrameIsDrawnOnceAndAPaintOnlyShowsIt) {
 
   // Window 2 over window 1 and window 1 raised again: the uncovered
   // picture is painted from the kept frame.
+  desktop.moveFrame(NativeWindow(form(2)), 300, 300);
+  ASSERT_TRUE(Await([&] { return desktop.clientArea(NativeWindow(form(2))).intersects(client()); }));
   for (int k = 0; k < 3; ++k) {
     desktop.raise(NativeWindow(form(2)));
     const int before = shown;

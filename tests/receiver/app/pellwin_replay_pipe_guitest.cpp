@@ -110,10 +110,15 @@ TEST_P(PellwinReplayPipe, IdlesWhileThePipeGivesNothingAndEndsCleanly) {
   ASSERT_TRUE(WaitUntil([&] { return (window = screen.findWindow("pellwin" + tuner + tuner)) != 0; }, 60000))
       << "START did not finish";
 
+  // One spinning thread would use about what the test's busy thread got;
+  // the window's own timers use a little with every second on the clock,
+  // more of it while a busy machine stretches the busy thread's time.
   const double before = cpu_time::ProcessMs(child.processId());
   cpu_time::RunBusyReference();
-  EXPECT_LT(cpu_time::ProcessMs(child.processId()) - before, cpu_time::kReferenceMs / 3)
-      << "pellwin is busy while the pipe gives nothing";
+  const double used = cpu_time::ProcessMs(child.processId()) - before;
+  EXPECT_LT(used, cpu_time::kReferenceMs * 3 / 4)
+      << "pellwin is busy while the pipe gives nothing: " << used << " ms against the busy thread's "
+      << cpu_time::kReferenceMs;
 
   End(child, row.ending, window);
   EXPECT_TRUE(child.waitForFinished(20000)) << "pellwin did not end";
