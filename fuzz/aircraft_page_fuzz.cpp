@@ -64,10 +64,16 @@ bool Plain(const std::string& text) {
                      [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'; });
 }
 
+// The page's text without the line-break chances the page puts into a long
+// word.
 std::string Rendered(const std::filesystem::path& record) {
   const XmlPage page = RenderXmlPage(record, DefaultStylesheet());
   Require(page.outcome == XmlPage::Outcome::Rendered);
-  return page.html;
+  std::string text = page.html;
+  constexpr std::string_view kBreakChance = "\xE2\x80\x8B";
+  for (std::size_t at = text.find(kBreakChance); at != std::string::npos; at = text.find(kBreakChance, at))
+    text.erase(at, kBreakChance.size());
+  return text;
 }
 
 constexpr const char* kSecret = "SECRET-OUTSIDE";
