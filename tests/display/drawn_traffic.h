@@ -28,11 +28,16 @@ inline void HideRingsGridAndMaps(TGLForm& form) {
 
 // 700 km above the scenario's centre, side panels and tool bar closed, so the
 // picture fills the window.
-inline void LookAtTheTraffic(TGLForm& form, const FakeDecoderServer& server, int width, int height) {
+// The view 700 km above the centre of the server's scenario.
+inline void ViewTheTraffic(TGLForm& form, const FakeDecoderServer& server) {
   const auto& options = server.scenario().options();
   for (const char* name : {"ViewLat", "TargetLat"}) form.setProperty(name, options.centreLat);
   for (const char* name : {"ViewLon", "TargetLon"}) form.setProperty(name, options.centreLon);
   for (const char* name : {"ViewDist", "TargetDist"}) form.setProperty(name, 6372.5 + 700);
+}
+
+inline void LookAtTheTraffic(TGLForm& form, const FakeDecoderServer& server, int width, int height) {
+  ViewTheTraffic(form, server);
   for (QWidget* part : {form.Panel2, form.Panel3, form.Panel4, form.pncp}) part->hide();
   form.resize(width, height);
   form.show();

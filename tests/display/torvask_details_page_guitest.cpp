@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "display/torvask_program.h"
+#include "drawn_traffic.h"
 #include "fixtures/aircraft_db.h"
 #include "fixtures/fake_decoder_server.h"
 #include "fixtures/hostile_pages.h"
@@ -92,10 +93,7 @@ class TorvaskDetailsPageTest : public TorvaskHomeTest {
   // Radar window 1 looks at the traffic and its "SL" button shows its stack list.
   void ShowStackList() {
     TGLForm& radar = *program->radar().window(1);
-    const auto& options = feed.scenario().options();
-    for (const char* name : {"ViewLat", "TargetLat"}) radar.setProperty(name, options.centreLat);
-    for (const char* name : {"ViewLon", "TargetLon"}) radar.setProperty(name, options.centreLon);
-    for (const char* name : {"ViewDist", "TargetDist"}) radar.setProperty(name, 6372.5 + 700);
+    ViewTheTraffic(radar, feed);
     radar.show();
     auto* button = radar.findChild<SpeedButton*>(radar_control::spbstacklist);
     ASSERT_TRUE(button);

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "display/torvask_program.h"
+#include "drawn_traffic.h"
 #include "fixtures/fake_decoder_server.h"
 #include "fixtures/temp_folder.h"
 #include "gl/shared_context.h"
@@ -265,15 +266,12 @@ TEST_F(TorvaskListsTest, StackWindowsShowTheirRadarWindowsLists) {
 // window's stack list, which its frames fill; a Ctrl+click on a line opens
 // the aircraft's details, and closing the list pulls the button up.
 TEST_F(TorvaskListsTest, SlButtonShowsTheWindowsStackListAndCtrlClickOpensTheDetails) {
-  const auto& options = server.scenario().options();
   auto* details = qobject_cast<TForm4*>(program->app().find(window_names::kDetails));
   ASSERT_TRUE(details);
   for (int tag : {1, 2}) {
     SCOPED_TRACE("radar window " + std::to_string(tag));
     TGLForm& radar = *program->radar().window(tag);
-    for (const char* name : {"ViewLat", "TargetLat"}) radar.setProperty(name, options.centreLat);
-    for (const char* name : {"ViewLon", "TargetLon"}) radar.setProperty(name, options.centreLon);
-    for (const char* name : {"ViewDist", "TargetDist"}) radar.setProperty(name, 6372.5 + 700);
+    ViewTheTraffic(radar, server);
     radar.show();
     auto* button = radar.findChild<SpeedButton*>(radar_control::spbstacklist);
     ASSERT_TRUE(button);
